@@ -1,0 +1,47 @@
+// The insides of the CoreFoundation objects, for the platform layer's own sources.
+#pragma once
+
+#include "CFRef.h"
+
+#include <map>
+#include <string>
+
+struct CFDictionaryObject : CFObject {
+    struct Entry {
+        CFRef<CFStringRef> key;
+        CFRef<CFTypeRef> value;
+    };
+
+    CFDictionaryObject() : CFObject(Type::Dictionary) {}
+
+    /// Adds or replaces an entry. Nothing happens when either half is missing.
+    void set(CFRef<CFStringRef> key, CFRef<CFTypeRef> value);
+
+    /// By the text of their keys.
+    std::map<std::string_view, Entry> entries;
+};
+
+namespace platform {
+
+/// A new object with one reference.
+template <typename Object, typename... Arguments>
+CFRef<Object*> makeObject(Arguments&&... arguments) {
+    CFRef<Object*> object{new Object(std::forward<Arguments>(arguments)...)};
+    object->destroy = [](const CFObject* self) { delete static_cast<const Object*>(self); };
+    return object;
+}
+
+/// One more reference to `object`, which may be null.
+template <typename Object>
+CFRef<Object*> retained(Object* object) {
+    CFRetain(object);
+    return CFRef<Object*>{object};
+}
+
+/// Null when `utf8` is not valid UTF-8.
+CFRef<CFStringRef> makeString(std::string utf8);
+
+/// Null when `object` is null or no string.
+CFStringRef asString(CFTypeRef object);
+
+} // namespace platform

@@ -1,0 +1,66 @@
+// The small differences between the POSIX of macOS and of Linux, each behind one helper.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <pthread.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace platform {
+
+/// POSIX `strerror_r`, in place of which glibc gives C++ a variant of its own: 0, or the error number of a failure.
+inline int errorText(int error, char* out, size_t size) {
+#ifdef __GLIBC__
+    const char* text = strerrordesc_np(error);
+    if (!text) {
+        return EINVAL;
+    }
+    if (size <= std::strlen(text)) {
+        return ERANGE;
+    }
+    std::memcpy(out, text, std::strlen(text) + 1);
+    return 0;
+#else
+    return strerror_r(error, out, size);
+#endif
+}
+
+/// A thread's identifier as a number, for log lines.
+inline std::uintptr_t threadNumber(pthread_t thread) {
+#ifdef __APPLE__
+    return reinterpret_cast<std::uintptr_t>(thread);
+#else
+    return thread;
+#endif
+}
+
+/// The name that macOS has for the machine that `uname` reports.
+inline std::string_view machineName(std::string_view reported) {
+    return reported == "aarch64" ? "arm64" : reported;
+}
+
+/// Overwrites a secret with zeros, in a way that the optimiser cannot drop.
+inline void wipe(void* secret, size_t size) {
+#ifdef __APPLE__
+    memset_s(secret, size, 0, size);
+#else
+    explicit_bzero(secret, size);
+#endif
+}
+
+/// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot.
+inline bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<size_t>(written));
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace platform

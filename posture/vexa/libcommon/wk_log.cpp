@@ -1,0 +1,462 @@
+// The posture logger: its settings, its three sinks and the rotation of its file.
+#include "wk_log.h"
+
+#include "NeverDestroyed.h"
+#include "Owner.h"
+#include "Posix.h"
+#include "UniqueFd.h"
+#include "wk_file.h"
+#include "wk_log_format.h"
+#include "wk_string.h"
+#include "wk_thread.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <fcntl.h>
+#include <mutex>
+#include <syslog.h>
+
+namespace {
+
+/// A sink's levels and its encrypt flag. Read without the lock, so that an unwanted record costs next to nothing.
+class SinkMask {
+public:
+    void set(uint32_t mask) { m_bits.store(mask & (WK_LEVEL_ALL | WK_LEVEL_ENCRYPT), std::memory_order_relaxed); }
+    uint32_t get() const { return m_bits.load(std::memory_order_relaxed); }
+
+    bool isOn() const { return (get() & WK_LEVEL_ALL) != 0; }
+    bool encrypts() const { return (get() & WK_LEVEL_ENCRYPT) != 0; }
+    bool takes(uint32_t level, bool secret) const {
+        const uint32_t bits = get();
+        return (bits & level & WK_LEVEL_ALL) != 0 && ((bits & WK_LEVEL_ENCRYPT) != 0) == secret;
+    }
+
+private:
+    std::atomic<uint32_t> m_bits{0};
+};
+
+// Written under the lock; all 0 while the logger is not started.
+constinit SinkMask g_syslogMask;
+constinit SinkMask g_fileMask;
+constinit SinkMask g_callbackMask;
+
+struct wk_log_state {
+    char filePath[WK_MAX_PATH] = "";
+    UniqueFd file;
+    uint32_t maxFileSize = 5'000'000;
+    int32_t backupCount = 5;
+    /// While set, the logger's own records about the file cannot start another rotation.
+    bool opening = false;
+
+    uint32_t reserved = 0;
+    wk_log_callback callback = nullptr;
+    wk_thread_t callbackThread{};
+    char appName[WK_MAX_PATH] = "-=unknown=-";
+    std::array<unsigned char, WK_LOG_LINE_KEY_SIZE> lineKey{};
+
+    ~wk_log_state() { platform::wipe(lineKey.data(), lineKey.size()); }
+};
+
+/// The only way to the state: holds the logger's lock, and is false while the logger is not started.
+class Locked {
+public:
+    explicit operator bool() const { return m_state != nullptr; }
+    wk_log_state& operator*() const { return *m_state; }
+    wk_log_state* operator->() const { return m_state.get(); }
+
+    void replace(std::shared_ptr<wk_log_state> state) { m_state = logger().state = std::move(state); }
+
+private:
+    struct Logger {
+        std::recursive_mutex mutex;
+        std::shared_ptr<wk_log_state> state;
+    };
+
+    static Logger& logger() {
+        static NeverDestroyed<Logger> instance;
+        return *instance;
+    }
+
+    std::lock_guard<std::recursive_mutex> m_lock{logger().mutex};
+    /// Shared, because a callback reached from under the lock may stop the logger.
+    std::shared_ptr<wk_log_state> m_state = logger().state;
+};
+
+/// Applies `edit` to the state. Fails when there is none.
+template <typename Edit>
+int withState(Edit edit) {
+    const Locked state;
+    if (!state) {
+        return WK_FAILURE;
+    }
+    edit(*state);
+    return WK_SUCCESS;
+}
+
+template <typename Value>
+Value setting(Value wk_log_state::*field) {
+    const Locked state;
+    return state ? (*state).*field : Value{};
+}
+
+void writeSyslog(const char* text) {
+    syslog(LOG_DAEMON | LOG_NOTICE, "%s", text);
+}
+
+// The log file [all with the lock held]
+
+struct Rotation {
+    /// Why the oldest copy could not be removed, or 0.
+    int removeError = 0;
+    bool failed = false;
+};
+
+Rotation rotate_logfile(const wk_log_state& state) {
+    const auto copyName = [&](int number) {
+        std::array<char, WK_MAX_PATH + sizeof ".2147483647"> name{};
+        wk_snprintfA(name.data(), name.size(), number == 0 ? "%s" : "%s.%d", state.filePath, number);
+        return name;
+    };
+    Rotation rotation;
+    if (state.backupCount < 0) {
+        return rotation;
+    }
+    if (const auto oldest = copyName(state.backupCount);
+        wk_file_is_present(oldest.data()) && wk_file_remove(oldest.data()) != WK_SUCCESS) {
+        rotation.removeError = errno;
+    }
+    for (int number = state.backupCount - 1; number >= 0 && !rotation.failed; --number) {
+        const auto source = copyName(number);
+        rotation.failed =
+            wk_file_is_present(source.data()) && wk_file_move(source.data(), copyName(number + 1).data()) != WK_SUCCESS;
+    }
+    return rotation;
+}
+
+/// Goes straight to the system log, whatever the masks say.
+void reportOpenFailure(const char* path, int error) {
+    char reason[256] = "";
+    platform::errorText(error, reason, sizeof reason);
+    char message[LogLine::kSize];
+    wk_snprintfA(message, sizeof message, "Fail to open log file: (%s) OSErrorStr(%s)", path, reason);
+    const LogLine line{"", {WK_LEVEL_ERROR, __FILE_NAME__, "open_logfile", __LINE__}, message};
+    writeSyslog(line.headerAndChunk().data());
+}
+
+/// Rotates a full file, then opens it. Trouble is logged only afterwards, so that those records have a file to go to.
+void open_logfile(wk_log_state& state) {
+    if (state.file || wk_is_null_or_empty(state.filePath)) {
+        return;
+    }
+    const bool nested = std::exchange(state.opening, true);
+    const ScopeExit done{[&] { state.opening = nested; }};
+
+    const bool full = wk_file_get_size(state.filePath) >= state.maxFileSize;
+    const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
+
+    // The path may lie in a folder where anyone can plant a link, or a pipe that nobody reads.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    state.file = UniqueFd{open(state.filePath, kFlags, 0666)};
+    if (!state.file) {
+        reportOpenFailure(state.filePath, errno);
+    }
+
+    if (rotation.removeError != 0) {
+        errno = rotation.removeError;
+        WK_LOG_ERRNO_AS("rotate_logfile", WK_LEVEL_ERROR, "Could not delete log file");
+    }
+    if (rotation.failed && state.file) {
+        WK_LOG_WARN("Log Rotating failed, keep using the original file %s.", state.filePath);
+    }
+}
+
+void close_logfile(wk_log_state& state) {
+    state.file.close();
+}
+
+/// One write per line: nothing is held back, and lines of processes that share the file do not mix.
+bool appendLine(const UniqueFd& file, std::string_view text) {
+    char line[2 * LogLine::kSize];
+    const size_t length = text.copy(line, sizeof line - 1);
+    line[length] = '\n';
+    return platform::writeAll(file.get(), {line, length + 1});
+}
+
+void wk_log_file_write(wk_log_state& state, std::string_view text) {
+    open_logfile(state);
+    if (!state.file) {
+        return;
+    }
+    appendLine(state.file, text);
+    if (!state.opening && lseek(state.file.get(), 0, SEEK_CUR) >= state.maxFileSize) {
+        close_logfile(state);
+        open_logfile(state);
+    }
+}
+
+// Records
+
+void writeToCallback(uint32_t level, const char* text) {
+    // The callback is out of the state while it runs, so that what it logs does not come back to it.
+    wk_log_callback callback = nullptr;
+    withState([&](wk_log_state& state) {
+        if (wk_thread_is_current(state.callbackThread) == WK_SUCCESS) {
+            callback = std::exchange(state.callback, nullptr);
+        }
+    });
+    if (!callback) {
+        return;
+    }
+    callback(level, text);
+    withState([&](wk_log_state& state) {
+        const bool replacedMeanwhile = state.callback || wk_thread_is_current(state.callbackThread) != WK_SUCCESS;
+        if (!replacedMeanwhile) {
+            state.callback = callback;
+        }
+    });
+}
+
+LogLine makeLine(const LogOrigin& origin, std::string_view message) {
+    const Locked state;
+    return {state ? state->appName : "", origin, message};
+}
+
+void writeRecord(const LogOrigin& origin, std::string_view message) {
+    while (!message.empty()) {
+        const LogLine line = makeLine(origin, message);
+        if (g_syslogMask.takes(origin.level, false)) {
+            writeSyslog(line.headerAndChunk().data());
+        }
+        withState([&](wk_log_state& state) {
+            if (g_fileMask.takes(origin.level, false)) {
+                wk_log_file_write(state, line.whole());
+            }
+        });
+        if (line.chunk().empty()) {
+            return; // The header leaves no room.
+        }
+        if (g_callbackMask.takes(origin.level, false)) {
+            writeToCallback(origin.level, line.chunk().data());
+        }
+        message.remove_prefix(line.chunk().size());
+    }
+}
+
+VEXA_PRINTF(2, 0) void formatRecord(const LogOrigin& origin, const char* format, va_list arguments) {
+    va_list again;
+    va_copy(again, arguments);
+    const ScopeExit restore{[&again, error = errno] {
+        va_end(again);
+        errno = error;
+    }};
+
+    char usual[1024];
+    const int length = std::vsnprintf(usual, sizeof usual, format, arguments);
+    if (length < 0) {
+        return;
+    }
+    const size_t size = static_cast<size_t>(length) + 1;
+    if (size <= sizeof usual) {
+        writeRecord(origin, usual);
+    } else if (const Malloced<char> large{static_cast<char*>(std::malloc(size))}) {
+        wk_vsnprintfA(large.get(), size, format, again);
+        writeRecord(origin, large.get());
+    }
+}
+
+bool anySinkTakes(uint32_t level, bool secret) {
+    return g_syslogMask.takes(level, secret) || g_fileMask.takes(level, secret) || g_callbackMask.takes(level, secret);
+}
+
+} // namespace
+
+void wk_log_write(uint32_t level, int sensitive, const char* file, const char* function, int line, const char* format,
+                  ...) {
+    // There is no line key, so a sensitive record can reach no sink.
+    if (sensitive != 0 || !anySinkTakes(level, false) || !file || !function || !format) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    formatRecord({level, file, function, line}, format, arguments);
+    va_end(arguments);
+}
+
+void wk_last_strerror(uint32_t level, const char* file, const char* function, int line, const char* format, ...) {
+    const int error = errno;
+    char text[LogLine::kSize] = "";
+    if (format) {
+        va_list arguments;
+        va_start(arguments, format);
+        wk_vsnprintfA(text, sizeof text, format, arguments);
+        va_end(arguments);
+        wk_strlcatA(text, ": ", sizeof text);
+    }
+    const size_t used = std::strlen(text);
+    if (const int failure = platform::errorText(error, text + used, sizeof text - used); failure != 0) {
+        WK_LOG_ERROR("retrieving error string failed with errno=%d", failure);
+        if (error != 0) {
+            wk_snprintfA(text + used, sizeof text - used, "OS returns error code %d", error);
+        }
+    }
+    wk_log_write(level, 0, file, function, line, "%s", text);
+    errno = error;
+}
+
+int wk_log_init() {
+    constexpr int kAlreadyStarted = 1;
+    Locked state;
+    if (state) {
+        return kAlreadyStarted;
+    }
+    try {
+        state.replace(std::make_shared<wk_log_state>());
+    } catch (const std::bad_alloc&) {
+        return WK_FAILURE;
+    }
+    openlog(nullptr, LOG_PID | LOG_NDELAY, LOG_DAEMON);
+    WK_LOG_INFO("Logging system startup");
+    return WK_SUCCESS;
+}
+
+int wk_log_configure(uint32_t syslogMask, uint32_t fileMask, uint32_t callbackMask, const char* filePath,
+                     wk_log_callback callback, const char* appName) {
+    const int started = wk_log_init();
+    const bool configured =
+        started != WK_FAILURE && wk_log_set_syslog_mask(syslogMask) == WK_SUCCESS &&
+        (!appName || wk_log_set_app_name(appName) == WK_SUCCESS) && wk_log_set_file_mask(fileMask) == WK_SUCCESS &&
+        wk_log_set_callback_mask(callbackMask) == WK_SUCCESS &&
+        (!filePath || wk_log_set_file_path(filePath) == WK_SUCCESS) && wk_log_set_callback(callback) == WK_SUCCESS;
+    if (!configured) {
+        wk_log_free();
+        return WK_FAILURE;
+    }
+    return started;
+}
+
+int wk_log_free() {
+    WK_LOG_INFO("Logging system shutdown");
+    Locked state;
+    if (!state) {
+        return WK_FAILURE;
+    }
+    for (SinkMask* mask : {&g_syslogMask, &g_fileMask, &g_callbackMask}) {
+        mask->set(WK_LEVEL_OFF);
+    }
+    state.replace(nullptr);
+    closelog();
+    return WK_SUCCESS;
+}
+
+int wk_log_is_initialized() {
+    return withState([](wk_log_state&) {});
+}
+
+int wk_log_set_syslog_mask(uint32_t mask) {
+    return withState([&](wk_log_state&) { g_syslogMask.set(mask); });
+}
+
+uint32_t wk_log_get_syslog_mask() {
+    return g_syslogMask.get();
+}
+
+int wk_log_set_file_mask(uint32_t mask) {
+    return withState([&](wk_log_state& state) {
+        g_fileMask.set(mask);
+        if (g_fileMask.isOn()) {
+            open_logfile(state);
+        } else {
+            close_logfile(state);
+        }
+    });
+}
+
+uint32_t wk_log_get_file_mask() {
+    return g_fileMask.get();
+}
+
+int wk_log_set_callback_mask(uint32_t mask) {
+    return withState([&](wk_log_state&) { g_callbackMask.set(mask); });
+}
+
+uint32_t wk_log_get_callback_mask() {
+    return g_callbackMask.get();
+}
+
+int wk_log_set_file_path(const char* path) {
+    if (wk_is_null_or_empty(path)) {
+        return WK_FAILURE;
+    }
+    return withState([&](wk_log_state& state) {
+        wk_strlcpyA(state.filePath, path, sizeof state.filePath);
+        close_logfile(state);
+        if (g_fileMask.isOn()) {
+            open_logfile(state);
+        }
+    });
+}
+
+int wk_log_get_file_path(char* out, size_t size) {
+    return out && size > 0 ? withState([&](wk_log_state& state) { wk_strlcpyA(out, state.filePath, size); })
+                           : WK_FAILURE;
+}
+
+int wk_log_set_app_name(const char* name) {
+    return name ? withState([&](wk_log_state& state) { wk_strlcpyA(state.appName, name, sizeof state.appName); })
+                : WK_FAILURE;
+}
+
+int wk_log_get_app_name(char* out, size_t size) {
+    return out && size > 0 ? withState([&](wk_log_state& state) { wk_strlcpyA(out, state.appName, size); })
+                           : WK_FAILURE;
+}
+
+int wk_log_set_callback(wk_log_callback callback) {
+    return withState([&](wk_log_state& state) {
+        state.callback = callback;
+        state.callbackThread = callback ? wk_thread_self() : wk_thread_t{};
+    });
+}
+
+wk_log_callback wk_log_get_callback() {
+    return setting(&wk_log_state::callback);
+}
+
+int wk_log_set_max_file_size(uint32_t bytes) {
+    return bytes > 0 ? withState([&](wk_log_state& state) { state.maxFileSize = bytes; }) : WK_FAILURE;
+}
+
+uint32_t wk_log_get_max_file_size() {
+    return setting(&wk_log_state::maxFileSize);
+}
+
+int wk_log_set_backup_count(uint32_t count) {
+    return count > 0 ? withState([&](wk_log_state& state) { state.backupCount = static_cast<int32_t>(count); })
+                     : WK_FAILURE;
+}
+
+int32_t wk_log_get_backup_count() {
+    return setting(&wk_log_state::backupCount);
+}
+
+int wk_log_set_reserved(uint32_t value) {
+    return withState([&](wk_log_state& state) { state.reserved = value; });
+}
+
+uint32_t wk_log_get_reserved() {
+    return setting(&wk_log_state::reserved);
+}
+
+int wk_log_set_line_key(const unsigned char* key) {
+    return key ? withState([&](wk_log_state& state) { std::copy_n(key, state.lineKey.size(), state.lineKey.begin()); })
+               : WK_FAILURE;
+}
+
+int wk_log_get_line_key(unsigned char* out, size_t size) {
+    if (!out || size == 0) {
+        return WK_FAILURE;
+    }
+    return withState(
+        [&](wk_log_state& state) { std::copy_n(state.lineKey.begin(), std::min(size, state.lineKey.size()), out); });
+}

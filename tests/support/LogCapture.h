@@ -1,0 +1,32 @@
+// What the posture logger was given during a test.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+/// A line of the log file or a record of the system log, reduced to what tests compare:
+/// "warn wk_url_getport: No matching bracket for ipv6 url". Any other text is returned as it is.
+std::string logRecord(std::string_view line);
+
+/// While it lives, the posture logger writes every level of every thread to a temporary file.
+class LogCapture {
+public:
+    LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    ~LogCapture();
+
+    /// The records so far, each in the form of `logRecord`.
+    std::vector<std::string> records() const;
+    /// The same, and forgets them.
+    std::vector<std::string> take();
+
+private:
+    std::string m_path;
+    size_t m_taken = 0;
+};
+
+} // namespace test

@@ -1,0 +1,97 @@
+#include "Sandbox.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/mount.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+void Sandboxed::SetUp() {
+    if (getenv("VEXA_TEST_SANDBOX")) {
+        prepare();
+        return;
+    }
+    const char* given = getenv("VEXA_TEST_NO_SANDBOX_REASON");
+    const std::string reason = std::string("No sandbox: ") + (given ? given : "run this test through CTest");
+    if (const char* ci = getenv("CI"); ci && ci == std::string_view("true")) {
+        FAIL() << reason;
+    }
+    GTEST_SKIP() << reason;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(fs::absolute(path).parent_path());
+    std::ofstream file(path, std::ios::binary);
+    ASSERT_TRUE(file << bytes << std::flush) << "cannot write " << path;
+}
+
+void writeScript(const fs::path& path, std::string_view commands) {
+    writeFile(path, "#!/bin/sh\n" + std::string(commands) + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::vector<std::string> lines(std::string_view text) {
+    std::vector<std::string> result;
+    std::istringstream stream{std::string(text)};
+    for (std::string line; std::getline(stream, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::string shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot start: " << command;
+        return {};
+    }
+    std::string output;
+    char block[4096];
+    while (const size_t count = fread(block, 1, sizeof block, pipe)) {
+        output.append(block, count);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command << "\n" << output;
+    return output;
+}
+
+std::string fromHex(std::string_view digits) {
+    std::string packed{digits};
+    std::erase(packed, ' ');
+    std::string bytes;
+    for (size_t i = 0; i < packed.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(packed.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+size_t openDescriptors() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+void mountSmallDisk(const fs::path& folder, int kibibytes) {
+    fs::create_directories(folder);
+    const std::string options = "size=" + std::to_string(kibibytes) + "k";
+    ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()), 0) << strerror(errno);
+}
+
+} // namespace test

@@ -1,0 +1,52 @@
+// The fixture of tests that touch the machine, and the small tools that they share.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+/// A test that runs only inside the sandbox (see the script `sandbox`), starting in an empty /tmp.
+/// Outside it is skipped, or fails when CI is "true". A derived fixture does its own set-up in `prepare`.
+class Sandboxed : public testing::Test {
+protected:
+    void SetUp() final;
+    virtual void prepare() {}
+};
+
+/// How long a test waits for something that should happen at once.
+constexpr std::chrono::seconds kDeadline{10};
+
+/// Waits until `condition` holds. False when it did not in time.
+[[nodiscard]] bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = kDeadline);
+
+/// The file's bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+/// Creates or replaces the file, and the folders above it.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+/// Writes an executable shell script.
+void writeScript(const std::filesystem::path& path, std::string_view commands);
+
+/// The lines of `text`, without their line feeds.
+std::vector<std::string> lines(std::string_view text);
+
+/// The standard output of a shell command. The test fails unless the command succeeds.
+std::string shell(const std::string& command);
+
+/// The bytes that `digits` spells in hexadecimal; blanks between them are ignored.
+std::string fromHex(std::string_view digits);
+
+/// How many descriptors this process has open.
+size_t openDescriptors();
+
+/// Mounts an empty file system of `kibibytes` at `folder`, for a disk that fills up. Needs "AsRoot".
+void mountSmallDisk(const std::filesystem::path& folder, int kibibytes);
+
+} // namespace test
