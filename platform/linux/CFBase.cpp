@@ -1,6 +1,16 @@
 // Reference counting of CoreFoundation objects.
 #include <CoreFoundation/CFBase.h>
 
+struct CFAllocatorObject {};
+
+namespace {
+
+constexpr CFAllocatorObject kNullAllocator;
+
+} // namespace
+
+const CFAllocatorRef kCFAllocatorNull = &kNullAllocator;
+
 CFTypeRef CFRetain(CFTypeRef object) {
     const auto* self = static_cast<const CFObject*>(object);
     if (self && self->destroy) {

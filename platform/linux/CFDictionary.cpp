@@ -14,6 +14,19 @@ CFTypeID CFDictionaryGetTypeID() {
     return static_cast<CFTypeID>(CFObject::Type::Dictionary);
 }
 
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void** values, CFIndex count,
+                                   const CFDictionaryKeyCallBacks*, const CFDictionaryValueCallBacks*) {
+    auto dictionary = platform::makeObject<CFDictionaryObject>();
+    for (CFIndex i = 0; i < count; ++i) {
+        const CFStringRef key = keys ? platform::asString(keys[i]) : nullptr;
+        if (!key || !values || !values[i]) {
+            return nullptr;
+        }
+        dictionary->set(platform::retained(key), platform::retained(values[i]));
+    }
+    return dictionary.release();
+}
+
 const void* CFDictionaryGetValue(CFDictionaryRef dictionary, const void* key) {
     const CFStringRef name = platform::asString(key);
     if (!dictionary || !name) {

@@ -5,6 +5,37 @@
 
 #include <map>
 #include <string>
+#include <variant>
+#include <vector>
+
+struct CFArrayObject : CFObject {
+    CFArrayObject() : CFObject(Type::Array) {}
+    ~CFArrayObject();
+
+    std::vector<CFTypeRef> values;
+    bool retainsValues = true;
+};
+
+struct CFDataObject : CFObject {
+    explicit CFDataObject(std::string_view content) : CFObject(Type::Data), bytes(content) {}
+
+    std::string_view bytes;
+};
+
+struct CFDateObject : CFObject {
+    explicit CFDateObject(CFAbsoluteTime when) : CFObject(Type::Date), time(when) {}
+
+    CFAbsoluteTime time;
+};
+
+struct CFNumberObject : CFObject {
+    /// The unsigned form is for the integers of property lists that are too large for the signed one.
+    using Value = std::variant<std::int64_t, std::uint64_t, double>;
+
+    explicit CFNumberObject(Value number) : CFObject(Type::Number), value(number) {}
+
+    Value value;
+};
 
 struct CFDictionaryObject : CFObject {
     struct Entry {
@@ -43,5 +74,10 @@ CFRef<CFStringRef> makeString(std::string utf8);
 
 /// Null when `object` is null or no string.
 CFStringRef asString(CFTypeRef object);
+
+CFRef<CFDataRef> makeData(std::string bytes);
+
+/// Null when `url` is null or no file URL.
+const char* filePath(CFURLRef url);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdarg>
+#include <optional>
 
 namespace {
 
@@ -13,32 +14,65 @@ struct OwnedString : CFStringObject {
     std::string storage;
 };
 
-bool isValidUtf8(std::string_view text) {
+/// Removes the first character of a text that is not empty. Nothing when the text does not start with valid UTF-8.
+std::optional<char32_t> takeCharacter(std::string_view& text) {
     constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    const auto lead = static_cast<unsigned char>(text.front());
+    const auto length = static_cast<size_t>(std::countl_one(lead));
+    if (length == 0) {
+        text.remove_prefix(1);
+        return lead;
+    }
+    if (length < 2 || length > 4 || length > text.size()) {
+        return std::nullopt;
+    }
+    char32_t code = lead & (0x7FU >> length);
+    for (const unsigned char next : text.substr(1, length - 1)) {
+        if (std::countl_one(next) != 1) {
+            return std::nullopt;
+        }
+        code = code << 6 | (next & 0x3FU);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < kSmallestOfLength[length] || code > 0x10FFFF || surrogate) {
+        return std::nullopt;
+    }
+    text.remove_prefix(length);
+    return code;
+}
+
+bool isValidUtf8(std::string_view text) {
     while (!text.empty()) {
-        const auto lead = static_cast<unsigned char>(text.front());
-        const auto length = static_cast<size_t>(std::countl_one(lead));
-        if (length == 0) {
-            text.remove_prefix(1);
-            continue;
-        }
-        if (length < 2 || length > 4 || length > text.size()) {
+        if (!takeCharacter(text)) {
             return false;
         }
-        char32_t code = lead & (0x7FU >> length);
-        for (const unsigned char next : text.substr(1, length - 1)) {
-            if (std::countl_one(next) != 1) {
-                return false;
-            }
-            code = code << 6 | (next & 0x3FU);
-        }
-        const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-        if (code < kSmallestOfLength[length] || code > 0x10FFFF || surrogate) {
-            return false;
-        }
-        text.remove_prefix(length);
     }
     return true;
+}
+
+/// Nothing when the encoding lacks one of the characters.
+std::optional<std::string> encoded(std::string_view utf8, CFStringEncoding encoding) {
+    constexpr char32_t kAsciiEnd = 0x80;
+    constexpr std::u32string_view kMacRomanUpperHalf = U"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü"
+                                                       U"†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø"
+                                                       U"¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸ⁄€‹›ﬁﬂ"
+                                                       U"‡·‚„‰ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙıˆ˜¯˘˙˚¸˝˛ˇ";
+    if (encoding == kCFStringEncodingUTF8) {
+        return std::string(utf8);
+    }
+    const std::u32string_view upperHalf = encoding == kCFStringEncodingMacRoman ? kMacRomanUpperHalf : U"";
+    std::string bytes;
+    while (!utf8.empty()) {
+        const std::optional<char32_t> code = takeCharacter(utf8);
+        if (code && *code < kAsciiEnd) {
+            bytes += static_cast<char>(*code);
+        } else if (code && upperHalf.find(*code) != upperHalf.npos) {
+            bytes += static_cast<char>(kAsciiEnd + upperHalf.find(*code));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return bytes;
 }
 
 bool isPlainAscii(std::string_view text) {
@@ -67,7 +101,14 @@ CFStringEncoding CFStringGetSystemEncoding() {
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {
-    return text && encoding == kCFStringEncodingUTF8 ? platform::makeString(text).release() : nullptr;
+    if (!text || !(encoding == kCFStringEncodingUTF8 || isPlainAscii(text))) {
+        return nullptr;
+    }
+    return platform::makeString(text).release();
+}
+
+CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef string) {
+    return platform::retained(string).release();
 }
 
 CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRef format, ...) {
@@ -81,24 +122,39 @@ CFStringRef CFStringCreateWithFormat(CFAllocatorRef, CFDictionaryRef, CFStringRe
     std::string result;
     std::string_view rest = format->text;
     for (size_t at = 0; (at = rest.find('%')) != rest.npos; rest.remove_prefix(at + 2)) {
-        const CFStringRef value =
-            rest.substr(at, 2) == "%@" ? platform::asString(va_arg(arguments, CFTypeRef)) : nullptr;
+        const char* value = nullptr;
+        if (rest.substr(at, 2) == "%s") {
+            value = va_arg(arguments, const char*);
+        } else if (rest.substr(at, 2) == "%@") {
+            const CFStringRef string = platform::asString(va_arg(arguments, CFTypeRef));
+            value = string ? string->text.data() : nullptr;
+        }
         if (!value) {
             return nullptr;
         }
-        result.append(rest.substr(0, at)).append(value->text);
+        result.append(rest.substr(0, at)).append(value);
     }
     return platform::makeString(result.append(rest)).release();
 }
 
+CFIndex CFStringGetLength(CFStringRef string) {
+    CFIndex units = 0;
+    for (std::string_view rest = string ? string->text : ""; !rest.empty();) {
+        units += takeCharacter(rest) > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
 const char* CFStringGetCStringPtr(CFStringRef string, CFStringEncoding) {
-    return string && isPlainAscii(string->text) ? string->text.data() : nullptr;
+    return platform::asString(string) && isPlainAscii(string->text) ? string->text.data() : nullptr;
 }
 
 Boolean CFStringGetCString(CFStringRef string, char* out, CFIndex size, CFStringEncoding encoding) {
-    if (!string || !out || encoding != kCFStringEncodingUTF8 || size <= std::ssize(string->text)) {
+    const std::optional<std::string> bytes =
+        platform::asString(string) ? encoded(string->text, encoding) : std::nullopt;
+    if (!bytes || !out || size <= std::ssize(*bytes)) {
         return false;
     }
-    *std::ranges::copy(string->text, out).out = '\0';
+    *std::ranges::copy(*bytes, out).out = '\0';
     return true;
 }

@@ -8,6 +8,7 @@
 
 using Boolean = bool;
 using UInt8 = std::uint8_t;
+using SInt8 = std::int8_t;
 using UInt32 = std::uint32_t;
 using SInt32 = std::int32_t;
 using CFIndex = long;
@@ -15,13 +16,29 @@ using CFOptionFlags = unsigned long;
 using CFTypeID = unsigned long;
 using CFTypeRef = const void*;
 
+enum CFComparisonResult : CFIndex { kCFCompareLessThan = -1, kCFCompareEqualTo, kCFCompareGreaterThan };
+
 /// Objects always live on the ordinary heap; the allocator arguments are there for the signatures' sake.
 using CFAllocatorRef = const struct CFAllocatorObject*;
 constexpr CFAllocatorRef kCFAllocatorDefault = nullptr;
+/// As a deallocator: the memory stays the caller's.
+extern const CFAllocatorRef kCFAllocatorNull;
 
 /// The start of every object. Only the platform layer looks inside.
 struct CFObject {
-    enum class Type : CFTypeID { String = 1, Dictionary };
+    enum class Type : CFTypeID {
+        String = 1,
+        Dictionary,
+        Array,
+        Boolean,
+        Data,
+        Date,
+        DateFormatter,
+        Error,
+        Locale,
+        Number,
+        URL,
+    };
 
     constexpr explicit CFObject(Type objectType) : type(objectType) {}
 
