@@ -6,7 +6,7 @@
 #include <limits>
 
 struct CFBooleanObject : CFObject {
-    constexpr CFBooleanObject() : CFObject(Type::Boolean) {}
+    constexpr CFBooleanObject() : CFObject(Type::TruthValue) {}
 };
 
 namespace {
@@ -43,7 +43,7 @@ const CFBooleanRef kCFBooleanTrue = &g_true;
 const CFBooleanRef kCFBooleanFalse = &g_false;
 
 CFTypeID CFBooleanGetTypeID() {
-    return static_cast<CFTypeID>(CFObject::Type::Boolean);
+    return static_cast<CFTypeID>(CFObject::Type::TruthValue);
 }
 
 CFTypeID CFNumberGetTypeID() {

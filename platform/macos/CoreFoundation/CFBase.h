@@ -30,7 +30,7 @@ struct CFObject {
         String = 1,
         Dictionary,
         Array,
-        Boolean,
+        TruthValue,
         Data,
         Date,
         DateFormatter,
