@@ -1,0 +1,88 @@
+// Gives a file new contents without putting the old ones at risk.
+#pragma once
+
+#include "Owner.h"
+#include "Posix.h"
+#include "UniqueFd.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace platform {
+
+enum class ReplaceResult { Done, OpenFailed, WriteFailed };
+
+namespace detail {
+
+/// Removes `path` and leaves `errno` as it was.
+inline void discard(const char* path) {
+    const int error = errno;
+    unlink(path);
+    errno = error;
+}
+
+/// Writes a new file beside `target` and renames it. Nothing when no such file can take the old one's place: the folder
+/// is not ours to change, or the owner not ours to give.
+inline std::optional<bool> replaceByRenaming(const char* target, const struct stat& old, std::string_view bytes) {
+    std::string draftPath = std::string(target) + ".XXXXXX";
+    UniqueFd draft{mkostemp(draftPath.data(), O_CLOEXEC)};
+    if (!draft) {
+        return std::nullopt;
+    }
+    std::optional<bool> replaced;
+    if (fchown(draft.get(), old.st_uid, old.st_gid) == 0) {
+        // The mode comes after the write, which would clear its set-user-id bit.
+        if (!writeAll(draft.get(), bytes) || fchmod(draft.get(), old.st_mode & ALLPERMS) != 0 ||
+            fsync(draft.get()) != 0 || !draft.close()) {
+            replaced = false;
+        } else if (std::rename(draftPath.c_str(), target) == 0) {
+            return true;
+        }
+    }
+    discard(draftPath.c_str());
+    return replaced;
+}
+
+/// Writes the part beyond the old end first, so that a full disk shows before an old byte is touched.
+inline bool overwrite(int fd, off_t oldSize, std::string_view bytes) {
+    const size_t overlap = std::min(bytes.size(), static_cast<size_t>(oldSize));
+    if (lseek(fd, oldSize, SEEK_SET) < 0 || !writeAll(fd, bytes.substr(overlap)) || fsync(fd) != 0) {
+        const int error = errno;
+        errno = ftruncate(fd, oldSize) == 0 ? error : errno;
+        return false;
+    }
+    return lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes.substr(0, overlap)) &&
+           ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+} // namespace detail
+
+/// Makes `bytes` the contents of the file at `path`, wherever `fopen` could open it for writing. The file keeps its
+/// mode, its owner and the symbolic links to it. A failure sets `errno` and leaves the old contents, or no file.
+inline ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
+    // Opening leaves it to the system to judge the permissions and the links on the way.
+    const bool isNew = access(path.c_str(), F_OK) != 0;
+    UniqueFd file{open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, DEFFILEMODE)};
+    struct stat old {};
+    if (!file || fstat(file.get(), &old) != 0) {
+        return ReplaceResult::OpenFailed;
+    }
+    if (!S_ISREG(old.st_mode)) {
+        return writeAll(file.get(), bytes) && file.close() ? ReplaceResult::Done : ReplaceResult::WriteFailed;
+    }
+
+    const Malloced<char> target{realpath(path.c_str(), nullptr)};
+    const std::optional<bool> renamed = target ? detail::replaceByRenaming(target.get(), old, bytes) : std::nullopt;
+    if (renamed ? *renamed : detail::overwrite(file.get(), old.st_size, bytes) && file.close()) {
+        return ReplaceResult::Done;
+    }
+    if (isNew && old.st_size == 0 && target) {
+        detail::discard(target.get());
+    }
+    return ReplaceResult::WriteFailed;
+}
+
+} // namespace platform
