@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <pthread.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -39,6 +41,18 @@ inline std::uintptr_t threadNumber(pthread_t thread) {
 /// The name that macOS has for the machine that `uname` reports.
 inline std::string_view machineName(std::string_view reported) {
     return reported == "aarch64" ? "arm64" : reported;
+}
+
+/// When the file was created, in seconds since the epoch. -1 on failure, and where the file system does not know.
+inline std::int64_t birthTime(const char* path) {
+#ifdef __APPLE__
+    struct stat status {};
+    return stat(path, &status) == 0 ? status.st_birthtime : -1;
+#else
+    struct statx status {};
+    const bool known = statx(AT_FDCWD, path, 0, STATX_BTIME, &status) == 0 && (status.stx_mask & STATX_BTIME) != 0;
+    return known ? status.stx_btime.tv_sec : -1;
+#endif
 }
 
 /// Overwrites a secret with zeros, in a way that the optimiser cannot drop.
