@@ -1,0 +1,20 @@
+// Keeps exceptions from reaching the host.
+#pragma once
+
+#include "wk_log.h"
+
+#include <exception>
+#include <type_traits>
+
+/// The result of `work`, or `failure` when it throws; that is logged as an error of the operation `function`.
+template <typename Work>
+auto shieldHost(const char* function, std::invoke_result_t<Work> failure, Work work) noexcept {
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        WK_LOG_AS(function, WK_LEVEL_ERROR, "Unexpected exception: %s", error.what());
+    } catch (...) {
+        WK_LOG_AS(function, WK_LEVEL_ERROR, "Unexpected exception");
+    }
+    return failure;
+}
