@@ -2,6 +2,7 @@
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <CoreServices/LaunchServices.h>
 
 /// A 64-bit count in two halves.
 struct UnsignedWide {

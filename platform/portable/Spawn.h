@@ -1,0 +1,63 @@
+// Starting and awaiting child processes.
+#pragma once
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __APPLE__
+#include <crt_externs.h>
+#endif
+
+namespace platform {
+
+/// Starts programs without `fork`: nothing of the host runs in the child, and a failed exec is a failed start.
+class Spawner {
+public:
+    /// The child starts with no signal blocked, whatever the calling thread blocks.
+    Spawner() {
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setsigmask(&m_attributes, &none);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK);
+        posix_spawn_file_actions_init(&m_actions);
+    }
+    Spawner(const Spawner&) = delete;
+    Spawner& operator=(const Spawner&) = delete;
+    ~Spawner() {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
+    }
+
+    /// What happens to the child's descriptors before the exec.
+    posix_spawn_file_actions_t* actions() { return &m_actions; }
+
+    /// Runs the file `argv[0]`, which is not searched for in PATH. `argv` ends with a null.
+    /// Returns the child's id, or -1 with `errno` set.
+    pid_t start(const char* const* argv) const {
+#ifdef __APPLE__
+        char** environ = *_NSGetEnviron();
+#endif
+        pid_t child = -1;
+        errno = posix_spawn(&child, argv[0], &m_actions, &m_attributes, const_cast<char* const*>(argv), environ);
+        return errno == 0 ? child : -1;
+    }
+
+private:
+    posix_spawnattr_t m_attributes{};
+    posix_spawn_file_actions_t m_actions{};
+};
+
+/// Waits for a child to end, through signals. `status` may be null.
+inline bool waitForChild(pid_t child, int* status) {
+    while (waitpid(child, status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace platform
