@@ -55,13 +55,14 @@ bool architectureIsOneOf(std::initializer_list<std::string_view> names) {
 } // namespace
 
 int wk_sleep(int seconds) {
-    while (seconds > 0) {
-        seconds = wk_sleep_once(seconds);
-        if (seconds == 0) {
-            return WK_SUCCESS;
-        }
+    if (seconds < 1) {
+        return WK_FAILURE;
     }
-    return WK_FAILURE;
+    // Not `sleep`, whose count of the time left drops the fraction of a second at each signal.
+    timespec left{.tv_sec = seconds, .tv_nsec = 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    return WK_SUCCESS;
 }
 
 int wk_sleep_once(int seconds) {

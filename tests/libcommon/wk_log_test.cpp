@@ -1,0 +1,239 @@
+#include "wk_log.h"
+
+#include "DatagramSink.h"
+#include "LogCapture.h"
+#include "Sandbox.h"
+
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+using Texts = std::vector<std::string>;
+
+constexpr char kPath[] = "/tmp/app.log";
+
+Texts g_called;
+
+void noteCall(uint32_t level, const char* text) {
+    g_called.push_back(std::to_string(level) + " " + text);
+}
+
+void write(uint32_t level, const std::string& text) {
+    wk_log_write(level, 0, "unit.cpp", "work", 7, "%s", text.c_str());
+}
+
+Texts recordsOf(Texts lines) {
+    std::ranges::transform(lines, lines.begin(), test::logRecord);
+    return lines;
+}
+
+Texts fileRecords(const std::string& suffix = "") {
+    return recordsOf(test::lines(test::readFile(kPath + suffix)));
+}
+
+class Log : public test::Sandboxed {
+protected:
+    void TearDown() override { wk_log_free(); }
+
+    static void logToFile(uint32_t maxSize, uint32_t backups) {
+        ASSERT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, kPath, nullptr, "app"), 0);
+        ASSERT_EQ(wk_log_set_max_file_size(maxSize), 0);
+        ASSERT_EQ(wk_log_set_backup_count(backups), 0);
+    }
+};
+using LogAsRoot = Log;
+
+TEST_F(Log, EachSinkGetsItsLevelsInItsOwnForm) {
+    test::DatagramSink syslog{"/dev/log"};
+    ASSERT_EQ(
+        wk_log_configure(WK_LEVEL_ERROR, WK_LEVEL_WARN | WK_LEVEL_UNNAMED, WK_LEVEL_ERROR, kPath, noteCall, "app"), 0);
+    write(WK_LEVEL_ERROR | WK_LEVEL_ENCRYPT, "100%s");
+    write(WK_LEVEL_WARN, "careful");
+    write(WK_LEVEL_UNNAMED, "nameless");
+    write(WK_LEVEL_INFO, "for nobody");
+    write(WK_LEVEL_ALL, "");
+    WK_LOG_SENSITIVE(WK_LEVEL_ALL, "secret");
+
+    const std::string header = "Function: work Thread Id: 0x[0-9A-F]{1,8} File: unit.cpp Line: 7 Level: ";
+    const std::string prefix = R"(\[\w{3} \w{3} [0-9]{2} [0-9:]{8}\.[0-9]{3} [0-9]{4}\]\[app\])";
+    EXPECT_THAT(syslog.received(), ElementsAre(MatchesRegex(R"(<29>.*\[[0-9]+\]: )" + header + "error :: 100%s")));
+    EXPECT_THAT(test::lines(test::readFile(kPath)), ElementsAre(MatchesRegex(prefix + header + "warn :: careful"),
+                                                                MatchesRegex(prefix + header + " :: nameless")));
+    EXPECT_THAT(g_called, ElementsAre("33 100%s"));
+}
+
+TEST_F(Log, ALongMessageBecomesSeveralLines) {
+    logToFile(1'000'000, 1);
+    std::string message;
+    for (int i = 0; message.size() < 10'000; ++i) {
+        message += std::to_string(i) + ",";
+    }
+    write(WK_LEVEL_INFO, message);
+
+    const Texts lines = test::lines(test::readFile(kPath));
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0].size(), 4095U);
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += line.substr(line.find(" :: ") + 4);
+    }
+    EXPECT_EQ(joined, message);
+
+    // A header that fills the line leaves no room to go on in.
+    wk_log_set_app_name(std::string(5000, 'n').c_str());
+    write(WK_LEVEL_INFO, message);
+    EXPECT_EQ(fileRecords().size(), 4U);
+}
+
+TEST_F(Log, TheCallbackHearsOnlyItsOwnThreadAndNeverItself) {
+    const auto echo = [](uint32_t level, const char* text) {
+        noteCall(level, text);
+        write(level, "echo");
+    };
+    ASSERT_EQ(wk_log_configure(0, WK_LEVEL_WARN, WK_LEVEL_WARN, kPath, echo, nullptr), 0);
+    write(WK_LEVEL_WARN, "one");
+    std::thread(write, WK_LEVEL_WARN, "elsewhere").join();
+    write(WK_LEVEL_WARN, "two");
+    EXPECT_THAT(g_called, ElementsAre("2 one", "2 two"));
+    EXPECT_THAT(fileRecords(), ElementsAre("warn work: one", "warn work: echo", "warn work: elsewhere",
+                                           "warn work: two", "warn work: echo"));
+
+    wk_log_set_callback([](uint32_t, const char*) { wk_log_free(); });
+    write(WK_LEVEL_WARN, std::string(9000, 'x'));
+    EXPECT_EQ(wk_log_is_initialized(), -1);
+}
+
+TEST_F(Log, LifeCycleAndSettings) {
+    EXPECT_EQ(wk_log_set_file_mask(WK_LEVEL_ALL), -1);
+    EXPECT_EQ(wk_log_get_max_file_size(), 0U);
+
+    EXPECT_EQ(wk_log_init(), 0);
+    EXPECT_EQ(wk_log_set_max_file_size(0), -1);
+    EXPECT_EQ(wk_log_set_backup_count(0), -1);
+    EXPECT_EQ(wk_log_get_max_file_size(), 5'000'000U);
+    EXPECT_EQ(wk_log_get_backup_count(), 5);
+    char name[32];
+    EXPECT_EQ(wk_log_get_app_name(name, sizeof name), 0);
+    EXPECT_STREQ(name, "-=unknown=-");
+
+    EXPECT_EQ(wk_log_configure(0x1'22, WK_LEVEL_INFO, 0, kPath, nullptr, nullptr), 1);
+    EXPECT_EQ(wk_log_get_syslog_mask(), 0x22U);
+    EXPECT_EQ(wk_log_configure(0, WK_LEVEL_INFO, 0, "", nullptr, nullptr), -1);
+    EXPECT_EQ(wk_log_is_initialized(), -1);
+    write(WK_LEVEL_INFO, "too late");
+    EXPECT_THAT(fileRecords(), ElementsAre("info wk_log_free: Logging system shutdown"));
+}
+
+TEST_F(Log, RotationKeepsTheNewestCopies) {
+    logToFile(1, 2);
+    for (const char* text : {"a", "b", "c"}) {
+        write(WK_LEVEL_INFO, text);
+    }
+    EXPECT_THAT(fileRecords(), IsEmpty());
+    EXPECT_THAT(fileRecords(".1"), ElementsAre("info work: c"));
+    EXPECT_THAT(fileRecords(".2"), ElementsAre("info work: b"));
+    EXPECT_FALSE(fs::exists("app.log.3"));
+
+    wk_log_set_backup_count(UINT32_MAX);
+    write(WK_LEVEL_INFO, "d");
+    write(WK_LEVEL_INFO, "e");
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: d", "info work: e"));
+}
+
+TEST_F(Log, EightThreadsThroughManyRotationsLoseNoLine) {
+    constexpr int kThreads = 8;
+    constexpr int kLines = 500;
+    logToFile(8000, 100);
+    {
+        std::vector<std::jthread> writers;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            writers.emplace_back([thread] {
+                for (int line = 0; line < kLines; ++line) {
+                    write(WK_LEVEL_INFO, std::to_string(thread * kLines + line) + " end");
+                }
+            });
+        }
+    }
+    ASSERT_TRUE(fs::exists("app.log.50"));
+    const Texts records = recordsOf(test::lines(test::shell("cat app.log*")));
+    EXPECT_THAT(records, Each(MatchesRegex("info work: [0-9]+ end")));
+    EXPECT_EQ(records.size(), size_t{kThreads * kLines});
+    EXPECT_EQ(std::set(records.begin(), records.end()).size(), records.size());
+}
+
+TEST_F(Log, AFailedRotationIsReportedAndLoggingGoesOn) {
+    test::writeFile("app.log.1/in-the-way", "");
+    logToFile(1, 1);
+    write(WK_LEVEL_INFO, "a");
+    write(WK_LEVEL_INFO, "b");
+    const std::string undeleted = "error rotate_logfile: Could not delete log file: Is a directory";
+    const std::string unrotated = "warn open_logfile: Log Rotating failed, keep using the original file /tmp/app.log.";
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: a", undeleted, unrotated, "info work: b", undeleted, unrotated));
+}
+
+TEST_F(LogAsRoot, RotationGoesOnPastACopyThatMayNotBeRemoved) {
+    logToFile(1, 1);
+    write(WK_LEVEL_INFO, "a");
+    write(WK_LEVEL_INFO, "b");
+    EXPECT_THAT(fileRecords(".1"), ElementsAre("info work: b"));
+    EXPECT_THAT(fileRecords(), ElementsAre("error rotate_logfile: Could not delete log file: Operation not permitted"));
+}
+
+TEST_F(Log, ALinkInPlaceOfTheFileIsRefusedUntilItIsGone) {
+    test::DatagramSink syslog{"/dev/log"};
+    test::writeFile("victim", "untouched");
+    fs::create_symlink("victim", kPath);
+    logToFile(1'000'000, 1);
+    write(WK_LEVEL_INFO, "refused");
+    EXPECT_EQ(test::readFile("victim"), "untouched");
+    const std::string refusal =
+        "error open_logfile: Fail to open log file: (/tmp/app.log) OSErrorStr(Too many levels of symbolic links)";
+    EXPECT_THAT(recordsOf(syslog.received()), ElementsAre(refusal, refusal));
+
+    fs::remove(kPath);
+    write(WK_LEVEL_INFO, "taken");
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: taken"));
+}
+
+TEST(LogText, AppendsTheTextOfErrno) {
+    const test::LogCapture log;
+    errno = ENOENT;
+    WK_LOG_ERRNO_AS("work", WK_LEVEL_WARN, "open %d", 1);
+    EXPECT_EQ(errno, ENOENT);
+    errno = 9999;
+    WK_LOG_ERRNO_AS("work", WK_LEVEL_WARN, nullptr);
+    EXPECT_THAT(log.records(), ElementsAre("warn work: open 1: No such file or directory",
+                                           "error wk_last_strerror: retrieving error string failed with errno=22",
+                                           "warn work: OS returns error code 9999"));
+}
+
+TEST(LogText, TimestampsLevelsAndErrors) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    char stamp[64];
+    size_t written = 0;
+    EXPECT_EQ(wk_log_timestamp(1'000'000'000'027, stamp, sizeof stamp, nullptr), 0);
+    EXPECT_STREQ(stamp, "Sun Sep 09 01:46:40.027 2001");
+    EXPECT_EQ(wk_log_timestamp(0, stamp, 10, &written), 0);
+    EXPECT_EQ(written, 9U);
+    EXPECT_EQ(wk_log_timestamp(UINT64_MAX, stamp, sizeof stamp, nullptr), -1) << "a year of more than four digits";
+
+    EXPECT_EQ(wk_log_level_from_name("encrypt"), 32U);
+    EXPECT_EQ(wk_log_level_from_name("Error"), 0U);
+    EXPECT_STREQ(wk_log_level_name(32), "off");
+    EXPECT_STREQ(wk_log_level_name(3), "");
+    EXPECT_EQ(wk_log_is_single_level(3), -1);
+    EXPECT_EQ(wk_log_mask_up_to(8), 15U);
+    EXPECT_EQ(wk_log_mask_up_to(223), 223U);
+    EXPECT_EQ(wk_log_mask_up_to(6), 0U);
+    EXPECT_STREQ(wk_error_string(-8), "Invalid parameter.");
+    EXPECT_STREQ(wk_error_string(1), "Error mapping error code to string");
+}
+
+} // namespace
