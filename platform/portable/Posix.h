@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,19 @@ inline void wipe(void* secret, size_t size) {
 #else
     explicit_bzero(secret, size);
 #endif
+}
+
+/// Appends all that is left to read to `bytes`, through signals. False, with `errno` set, when an error ends it.
+inline bool readAll(int fd, std::string& bytes) {
+    char block[4096];
+    for (ssize_t size = 0; (size = ::read(fd, block, sizeof block)) != 0;) {
+        if (size > 0) {
+            bytes.append(block, static_cast<size_t>(size));
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot.

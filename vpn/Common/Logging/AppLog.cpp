@@ -44,6 +44,7 @@ const char* describe(uint32_t code, std::span<char> storage) {
 
 uint32_t CAppLog::sm_instanceCount = 0;
 ILogger* CAppLog::sm_pLogger = nullptr;
+CAppLogCustomConfig* CAppLog::sm_pCustomConfig = nullptr;
 const ErrorTable* CAppLog::sm_pErrorTables = nullptr;
 uint32_t CAppLog::sm_errorTablesCount = 0;
 
@@ -61,6 +62,9 @@ CAppLog::CAppLog(long& result, const char* name, ILogger* logger) {
         }
         sm_pLogger = logger;
     }
+    if (!sm_pCustomConfig) {
+        sm_pCustomConfig = new CAppLogCustomConfig;
+    }
     result = 0;
 }
 
@@ -68,6 +72,7 @@ CAppLog::~CAppLog() {
     const CScopedLock lock{getLock()};
     if (sm_instanceCount > 0 && --sm_instanceCount == 0) {
         delete std::exchange(sm_pLogger, nullptr);
+        delete std::exchange(sm_pCustomConfig, nullptr);
     }
 }
 
@@ -124,6 +129,17 @@ long CAppLog::LogReturnCode(const char* function, const char* file, unsigned lin
                description ? description : "unknown", remark);
 }
 
+long CAppLog::LogVerboseMessage(const char* function, const char* file, unsigned line, DebugImportance importance,
+                                const std::string& component, CUST_LOG_LEVEL level, const char* format, ...) {
+    char text[kCallerTextSize];
+    va_list arguments;
+    va_start(arguments, format);
+    getFormattedMessage(format, arguments, text, sizeof text);
+    va_end(arguments);
+    return log(Logging::MID_VERBOSE_MESSAGE, importance, static_cast<int>(level), component.c_str(), file, line,
+               function, text);
+}
+
 long CAppLog::LogMessage(MessageID id, ...) {
     va_list arguments;
     va_start(arguments, id);
@@ -153,6 +169,30 @@ long CAppLog::logV(MessageID id, DebugImportance importance, va_list arguments) 
 size_t CAppLog::getFormattedMessage(const char* format, va_list arguments, char* buffer, size_t size) {
     safe_strlcpyA(buffer, "", size);
     return safe_vsnprintfA(buffer, size, format, arguments);
+}
+
+CUST_LOG_LEVEL CAppLog::GetLogLevel(CUST_LOG_COMPONENT component) {
+    if (!sm_pCustomConfig) {
+        return CUST_LOG_LEVEL::Off;
+    }
+    const CAppLogCustomConfig::LevelMap& levels = sm_pCustomConfig->getConfigurationMap();
+    const auto found = levels.find(component);
+    return found == levels.end() ? CUST_LOG_LEVEL::Off : found->second;
+}
+
+std::string CAppLog::IsLogVerboseMessage(CUST_LOG_COMPONENT component, CUST_LOG_LEVEL level) {
+    const bool wanted = level != CUST_LOG_LEVEL::Off && sm_pCustomConfig && GetLogLevel(component) >= level;
+    return wanted ? CAppLogCustomConfig::getComponentName(component) : "";
+}
+
+std::string CAppLog::IsLogAggVerboseMessage(const std::vector<CUST_LOG_COMPONENT>& components, CUST_LOG_LEVEL level) {
+    std::string names;
+    for (const CUST_LOG_COMPONENT component : components) {
+        if (const std::string name = IsLogVerboseMessage(component, level); !name.empty()) {
+            names.append(names.empty() ? "" : " ").append(name);
+        }
+    }
+    return names;
 }
 
 CManualLock& CAppLog::getLock() {

@@ -5,13 +5,16 @@
 // other thread logs.
 #pragma once
 
+#include "AppLogCustomConfig.h"
 #include "ErrorTables.h"
 #include "LoggingTypes.h"
 #include "ReturnCodes.h"
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 class CManualLock;
 
@@ -34,11 +37,12 @@ class CManualLock;
 class VEXA_API CAppLog {
 public:
     /// The first object sets up the back end: `logger`, which it then owns, or else the unified log with the category
-    /// `name`. A later object only counts, and its `logger` stays the caller's. `result` becomes 0.
+    /// `name`. It also reads the debug levels. A later object only counts, and its `logger` stays the caller's.
+    /// `result` becomes 0.
     CAppLog(long& result, const char* name, ILogger* logger = nullptr);
     CAppLog(const CAppLog&) = delete;
     CAppLog& operator=(const CAppLog&) = delete;
-    /// The last object releases the back end.
+    /// The last object releases the back end and the debug levels.
     ~CAppLog();
 
     // The back end
@@ -62,6 +66,11 @@ public:
                               Logging::DebugImportance importance, const char* invokedFunction, uint32_t code,
                               const char* description, const char* format, ...) VEXA_PRINTF(8, 9);
 
+    /// Writes whatever the component's level is: ask `IsLogVerboseMessage` first, which also gives `component`.
+    static long LogVerboseMessage(const char* function, const char* file, unsigned line,
+                                  Logging::DebugImportance importance, const std::string& component,
+                                  CUST_LOG_LEVEL level, const char* format, ...) VEXA_PRINTF(7, 8);
+
     /// These write a message of the table; the arguments are those of its format.
     static long LogMessage(Logging::MessageID id, ...);
     static long log(Logging::MessageID id, Logging::DebugImportance importance, ...);
@@ -71,11 +80,22 @@ public:
     static size_t getFormattedMessage(const char* format, va_list arguments, char* buffer, size_t size)
         VEXA_PRINTF(1, 0);
 
+    // The debug levels of the components. All are off while there is no CAppLog.
+
+    static CUST_LOG_LEVEL GetLogLevel(CUST_LOG_COMPONENT component);
+    /// The component's name when it wants messages of `level`, else empty. Nobody wants those of the level `Off`.
+    static std::string IsLogVerboseMessage(CUST_LOG_COMPONENT component, CUST_LOG_LEVEL level);
+    /// The names of those that do, with blanks between them.
+    static std::string IsLogAggVerboseMessage(const std::vector<CUST_LOG_COMPONENT>& components, CUST_LOG_LEVEL level);
+
+    // Shared state
+
     /// Guards the members below against concurrent changes.
     static CManualLock& getLock();
 
     static uint32_t sm_instanceCount;
     static ILogger* sm_pLogger;
+    static CAppLogCustomConfig* sm_pCustomConfig;
     static const ErrorTable* sm_pErrorTables;
     static uint32_t sm_errorTablesCount;
 };
