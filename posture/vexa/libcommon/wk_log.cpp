@@ -6,7 +6,9 @@
 #include "Posix.h"
 #include "UniqueFd.h"
 #include "wk_file.h"
+#include "wk_log_crypt.h"
 #include "wk_log_format.h"
+#include "wk_path.h"
 #include "wk_string.h"
 #include "wk_thread.h"
 
@@ -53,9 +55,7 @@ struct wk_log_state {
     wk_log_callback callback = nullptr;
     wk_thread_t callbackThread{};
     char appName[WK_MAX_PATH] = "-=unknown=-";
-    std::array<unsigned char, WK_LOG_LINE_KEY_SIZE> lineKey{};
-
-    ~wk_log_state() { platform::wipe(lineKey.data(), lineKey.size()); }
+    LineCipher cipher;
 };
 
 /// The only way to the state: holds the logger's lock, and is false while the logger is not started.
@@ -134,6 +134,23 @@ Rotation rotate_logfile(const wk_log_state& state) {
     return rotation;
 }
 
+/// One write per line: nothing is held back, and lines of processes that share the file do not mix.
+bool appendLine(const UniqueFd& file, std::string_view text) {
+    char line[sizeof(LineCipher::Buffer)];
+    const size_t length = text.copy(line, sizeof line - 1);
+    line[length] = '\n';
+    return platform::writeAll(file.get(), {line, length + 1});
+}
+
+/// The key line starts no rotation, or a size limit below its length would rotate without end.
+void writeKeyLine(wk_log_state& state) {
+    LineCipher::Buffer buffer;
+    const std::string_view keyLine = state.cipher.logKeyInfo(buffer);
+    if (keyLine.empty() || !appendLine(state.file, keyLine)) {
+        WK_LOG_AS("open_logfile", WK_LEVEL_ERROR, "Failed to log key info");
+    }
+}
+
 /// Goes straight to the system log, whatever the masks say.
 void reportOpenFailure(const char* path, int error) {
     char reason[256] = "";
@@ -160,6 +177,8 @@ void open_logfile(wk_log_state& state) {
     state.file = UniqueFd{open(state.filePath, kFlags, 0666)};
     if (!state.file) {
         reportOpenFailure(state.filePath, errno);
+    } else if (g_fileMask.encrypts()) {
+        writeKeyLine(state);
     }
 
     if (rotation.removeError != 0) {
@@ -173,14 +192,6 @@ void open_logfile(wk_log_state& state) {
 
 void close_logfile(wk_log_state& state) {
     state.file.close();
-}
-
-/// One write per line: nothing is held back, and lines of processes that share the file do not mix.
-bool appendLine(const UniqueFd& file, std::string_view text) {
-    char line[2 * LogLine::kSize];
-    const size_t length = text.copy(line, sizeof line - 1);
-    line[length] = '\n';
-    return platform::writeAll(file.get(), {line, length + 1});
 }
 
 void wk_log_file_write(wk_log_state& state, std::string_view text) {
@@ -222,28 +233,40 @@ LogLine makeLine(const LogOrigin& origin, std::string_view message) {
     return {state ? state->appName : "", origin, message};
 }
 
-void writeRecord(const LogOrigin& origin, std::string_view message) {
+/// Hands `text` to `sink` if `mask` takes the record: as it is, or enciphered when it is secret.
+template <typename Sink>
+void deliver(const SinkMask& mask, const LogOrigin& origin, bool secret, std::string_view text, Sink sink) {
+    if (!mask.takes(origin.level, secret)) {
+        return;
+    }
+    LineCipher::Buffer buffer;
+    if (secret) {
+        const Locked state;
+        text = state ? state->cipher.wk_log_encrypt_line(text, buffer) : "";
+    }
+    if (!text.empty()) {
+        sink(text);
+    }
+}
+
+void writeRecord(const LogOrigin& origin, bool secret, std::string_view message) {
     while (!message.empty()) {
         const LogLine line = makeLine(origin, message);
-        if (g_syslogMask.takes(origin.level, false)) {
-            writeSyslog(line.headerAndChunk().data());
-        }
+        deliver(g_syslogMask, origin, secret, line.headerAndChunk(), [](auto text) { writeSyslog(text.data()); });
+        // One hold of the lock, so that no new key line can come between enciphering a line and writing it.
         withState([&](wk_log_state& state) {
-            if (g_fileMask.takes(origin.level, false)) {
-                wk_log_file_write(state, line.whole());
-            }
+            deliver(g_fileMask, origin, secret, line.whole(), [&](auto text) { wk_log_file_write(state, text); });
         });
         if (line.chunk().empty()) {
             return; // The header leaves no room.
         }
-        if (g_callbackMask.takes(origin.level, false)) {
-            writeToCallback(origin.level, line.chunk().data());
-        }
+        deliver(g_callbackMask, origin, secret, line.chunk(),
+                [&](auto text) { writeToCallback(origin.level, text.data()); });
         message.remove_prefix(line.chunk().size());
     }
 }
 
-VEXA_PRINTF(2, 0) void formatRecord(const LogOrigin& origin, const char* format, va_list arguments) {
+VEXA_PRINTF(3, 0) void formatRecord(const LogOrigin& origin, bool secret, const char* format, va_list arguments) {
     va_list again;
     va_copy(again, arguments);
     const ScopeExit restore{[&again, error = errno] {
@@ -258,28 +281,33 @@ VEXA_PRINTF(2, 0) void formatRecord(const LogOrigin& origin, const char* format,
     }
     const size_t size = static_cast<size_t>(length) + 1;
     if (size <= sizeof usual) {
-        writeRecord(origin, usual);
+        writeRecord(origin, secret, usual);
     } else if (const Malloced<char> large{static_cast<char*>(std::malloc(size))}) {
         wk_vsnprintfA(large.get(), size, format, again);
-        writeRecord(origin, large.get());
+        writeRecord(origin, secret, large.get());
     }
 }
 
-bool anySinkTakes(uint32_t level, bool secret) {
-    return g_syslogMask.takes(level, secret) || g_fileMask.takes(level, secret) || g_callbackMask.takes(level, secret);
+bool anySinkWants(uint32_t level) {
+    return ((g_syslogMask.get() | g_fileMask.get() | g_callbackMask.get()) & level) != 0;
 }
 
 } // namespace
 
 void wk_log_write(uint32_t level, int sensitive, const char* file, const char* function, int line, const char* format,
                   ...) {
-    // There is no line key, so a sensitive record can reach no sink.
-    if (sensitive != 0 || !anySinkTakes(level, false) || !file || !function || !format) {
+    if (!anySinkWants(level) || !file || !function || !format) {
+        return;
+    }
+    // The endpoint-survey application keeps no secrets from its log.
+    const bool secret = sensitive != 0 && wk_is_wardkeep_app() != 1;
+    if (!g_syslogMask.takes(level, secret) && !g_fileMask.takes(level, secret) &&
+        !g_callbackMask.takes(level, secret)) {
         return;
     }
     va_list arguments;
     va_start(arguments, format);
-    formatRecord({level, file, function, line}, format, arguments);
+    formatRecord({level, file, function, line}, secret, format, arguments);
     va_end(arguments);
 }
 
@@ -364,10 +392,15 @@ uint32_t wk_log_get_syslog_mask() {
 int wk_log_set_file_mask(uint32_t mask) {
     return withState([&](wk_log_state& state) {
         g_fileMask.set(mask);
-        if (g_fileMask.isOn()) {
-            open_logfile(state);
-        } else {
+        if (g_fileMask.encrypts()) {
+            state.cipher.initialize_key();
+        }
+        if (!g_fileMask.isOn()) {
             close_logfile(state);
+        } else if (!state.file) {
+            open_logfile(state);
+        } else if (g_fileMask.encrypts()) {
+            writeKeyLine(state);
         }
     });
 }
@@ -448,15 +481,18 @@ uint32_t wk_log_get_reserved() {
     return setting(&wk_log_state::reserved);
 }
 
-int wk_log_set_line_key(const unsigned char* key) {
-    return key ? withState([&](wk_log_state& state) { std::copy_n(key, state.lineKey.size(), state.lineKey.begin()); })
-               : WK_FAILURE;
-}
-
-int wk_log_get_line_key(unsigned char* out, size_t size) {
-    if (!out || size == 0) {
+int wk_log_set_line_key(const uint8_t* key) {
+    if (!key) {
         return WK_FAILURE;
     }
     return withState(
-        [&](wk_log_state& state) { std::copy_n(state.lineKey.begin(), std::min(size, state.lineKey.size()), out); });
+        [&](wk_log_state& state) { std::copy_n(key, WK_LOG_LINE_KEY_SIZE, state.cipher.material.data()); });
+}
+
+int wk_log_get_line_key(uint8_t* out, size_t size) {
+    if (!out || size == 0) {
+        return WK_FAILURE;
+    }
+    const size_t count = std::min(size, WK_LOG_LINE_KEY_SIZE);
+    return withState([&](wk_log_state& state) { std::copy_n(state.cipher.material.data(), count, out); });
 }

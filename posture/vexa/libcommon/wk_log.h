@@ -96,8 +96,8 @@ VEXA_C_API uint32_t wk_log_get_reserved();
 /// The line key: 32 bytes of AES key, then 16 of initialisation vector.
 constexpr size_t WK_LOG_LINE_KEY_SIZE = 48;
 /// Writes no key line, so the caller must keep the key.
-VEXA_C_API int wk_log_set_line_key(const unsigned char* key);
-VEXA_C_API int wk_log_get_line_key(unsigned char* out, size_t size);
+VEXA_C_API int wk_log_set_line_key(const uint8_t* key);
+VEXA_C_API int wk_log_get_line_key(uint8_t* out, size_t size);
 
 // Levels and time stamps. These work without a started logger.
 
