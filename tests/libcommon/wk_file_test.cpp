@@ -1,13 +1,19 @@
 #include "wk_directory.h"
 #include "wk_file.h"
 
+#include "LogCapture.h"
 #include "Sandbox.h"
+#include "UniqueFd.h"
+
+#include <fcntl.h>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
+using testing::ElementsAre;
 
 using File = test::Sandboxed;
 using FileAsRoot = test::Sandboxed;
@@ -50,10 +56,119 @@ TEST_F(File, RemoveTakesTheLinkAndNotItsTarget) {
     EXPECT_EQ(readFile("target"), "kept");
 }
 
-TEST_F(FileAsRoot, RemoveSparesTheFilesOfRoot) {
+TEST_F(FileAsRoot, RemoveSparesTheFilesOfRootAndDeleteDoesNot) {
     writeFile("file", "kept");
     EXPECT_EQ(wk_file_remove("file"), -1);
-    EXPECT_EQ(readFile("file"), "kept");
+    fs::create_symlink("file", "link");
+    EXPECT_EQ(wk_file_delete("link"), -1);
+    EXPECT_EQ(readFile("link"), "kept");
+
+    EXPECT_EQ(wk_file_delete("file"), 0);
+    EXPECT_FALSE(fs::exists("file"));
+    fs::create_directory("folder");
+    EXPECT_EQ(wk_file_delete("folder"), -1);
+}
+
+constexpr int kReplace = O_WRONLY | O_CREAT | O_TRUNC;
+
+TEST_F(File, OpenCreatesAndTruncatesOnlyWhenAsked) {
+    const auto put = [](int flags, std::string_view text) {
+        const int fd = wk_file_open("file", flags, 0600);
+        EXPECT_EQ(fcntl(fd, F_GETFD), FD_CLOEXEC);
+        EXPECT_EQ(wk_file_write(fd, text.data(), text.size()), std::ssize(text));
+        EXPECT_EQ(wk_file_close(fd), 0);
+        return readFile("file");
+    };
+    EXPECT_EQ(wk_file_open("file", O_RDONLY, 0), -1);
+    EXPECT_EQ(put(kReplace, "first"), "first");
+    EXPECT_EQ(fs::status("file").permissions(), fs::perms(0600));
+    EXPECT_EQ(put(O_WRONLY | O_CREAT, "wo"), "worst");
+    EXPECT_EQ(put(kReplace, "no"), "no");
+
+    const UniqueFd file{wk_file_open("file", O_RDONLY, 0)};
+    char bytes[8]{};
+    EXPECT_EQ(wk_file_read(file.get(), bytes, sizeof bytes), 2);
+    EXPECT_STREQ(bytes, "no");
+}
+
+TEST_F(File, OpenRefusesAllButAPlainFile) {
+    writeFile("victim", "kept");
+    fs::create_symlink("victim", "link");
+    fs::create_symlink("planted", "dangling");
+    writeFile("shared", "kept");
+    fs::create_hard_link("shared", "second-name");
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+
+    for (const char* path : {"link", "dangling", "second-name", "pipe", "/dev/null", "/tmp"}) {
+        EXPECT_EQ(wk_file_open(path, kReplace, 0600), -1) << path;
+    }
+    EXPECT_EQ(readFile("victim"), "kept");
+    EXPECT_EQ(readFile("shared"), "kept");
+    EXPECT_FALSE(fs::exists("planted"));
+}
+
+TEST_F(File, OpenIsNotFooledByALinkThatAppearsMeanwhile) {
+    writeFile("victim", "kept");
+    std::jthread attacker{[](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            std::ignore = symlink("victim", "file");
+            unlink("file");
+        }
+    }};
+    for (int attempt = 0; attempt < 20'000; ++attempt) {
+        const UniqueFd file{wk_file_open("file", kReplace, 0600)};
+        unlink("file");
+    }
+    EXPECT_EQ(readFile("victim"), "kept");
+}
+
+TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
+    const std::string bytes = std::string(40'000, '\xFF') + std::string("\0\r\n", 3);
+    writeFile("source", bytes);
+    writeFile("copy", bytes + "longer");
+    EXPECT_EQ(wk_file_copy("source", "copy"), 0);
+    EXPECT_EQ(readFile("copy"), bytes);
+
+    fs::create_symlink("copy", "link");
+    fs::create_hard_link("copy", "second-name");
+    for (const char* source : {"missing", "/tmp", "copy", "link", "second-name"}) {
+        EXPECT_EQ(wk_file_copy(source, "copy"), -1) << source;
+        EXPECT_EQ(fs::file_size("copy"), bytes.size()) << source;
+    }
+    EXPECT_EQ(wk_file_copy("source", "/dev/full"), -1);
+}
+
+TEST_F(File, RenameIsTriedAgainAfterEachPause) {
+    test::LogCapture log;
+    writeFile("target", "old");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(wk_file_rename_with_tries("source", "target", 3, 20), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    const char* retry = "warn wk_file_rename_with_tries: unable to rename file (source) retrying in 20 milliseconds.";
+    EXPECT_THAT(
+        log.take(),
+        ElementsAre(retry, retry, "error wk_file_rename_with_tries: unable to rename file (source) after 3 attempts."));
+
+    writeFile("source", "new");
+    EXPECT_EQ(wk_file_rename_with_tries("source", "target", 0, 1), -1);
+    EXPECT_EQ(wk_file_rename_with_tries("source", "target", 1, 0), -1);
+    EXPECT_EQ(readFile("target"), "old");
+    EXPECT_EQ(wk_file_rename_with_tries("source", "target", 1, 1), 0);
+    EXPECT_EQ(readFile("target"), "new");
+    EXPECT_THAT(log.take(), ElementsAre());
+}
+
+TEST_F(File, TimesAreThoseOfALinksTarget) {
+    writeFile("file", "");
+    fs::create_symlink("file", "link");
+    test::shell("touch -d @1000000000 file");
+    EXPECT_EQ(wk_file_get_mod_time("link"), 1'000'000'000);
+    const int64_t birth = std::stoll(test::shell("stat -c %W file"));
+    EXPECT_EQ(wk_file_get_birth_time("link"), birth == 0 ? -1 : birth);
+
+    fs::remove("file");
+    EXPECT_EQ(wk_file_get_mod_time("link"), -1);
+    EXPECT_EQ(wk_file_get_birth_time("link"), -1);
 }
 
 } // namespace

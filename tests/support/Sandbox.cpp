@@ -88,6 +88,11 @@ size_t openDescriptors() {
     return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
 }
 
+void logInAtConsole(int uid, const std::string& sessionClass) {
+    writeFile("/run/systemd/seats/seat0", "ACTIVE=c1\nACTIVE_UID=" + std::to_string(uid) + "\n");
+    writeFile("/run/systemd/sessions/c1", "CLASS=" + sessionClass + "\n");
+}
+
 void mountSmallDisk(const fs::path& folder, int kibibytes) {
     fs::create_directories(folder);
     const std::string options = "size=" + std::to_string(kibibytes) + "k";

@@ -46,6 +46,9 @@ std::string fromHex(std::string_view digits);
 /// How many descriptors this process has open.
 size_t openDescriptors();
 
+/// Gives the user `uid` the active session at the console. The login screen is a session of the class "greeter".
+void logInAtConsole(int uid, const std::string& sessionClass = "user");
+
 /// Mounts an empty file system of `kibibytes` at `folder`, for a disk that fills up. Needs "AsRoot".
 void mountSmallDisk(const std::filesystem::path& folder, int kibibytes);
 

@@ -6,6 +6,7 @@
 #include "UserRecord.h"
 #include "wk_directory.h"
 #include "wk_log.h"
+#include "wk_process.h"
 #include "wk_string.h"
 
 #include <algorithm>
@@ -287,6 +288,23 @@ int wk_path_chdir(const char* path) {
 
 int wk_path_getcwd(char* out, int size) {
     return wk_result(isBuffer(out, size) && getcwd(out, static_cast<size_t>(size)));
+}
+
+int wk_path_get_flickagent_current(char* out, int size) {
+    if (!isBuffer(out, size)) {
+        return WK_FAILURE;
+    }
+    const auto pid = wk_get_pid();
+    char executable[WK_MAX_PATH]{};
+    if (wk_get_process_full_path(pid, executable, sizeof executable) != WK_SUCCESS) {
+        WK_LOG_ERROR("failed to obtain current directory path for process with PID %d", static_cast<int>(pid));
+        return WK_FAILURE;
+    }
+    if (wk_path_dirname(executable, out, size) != WK_SUCCESS) {
+        WK_LOG_ERROR("failed to get directory path from process path %s", executable);
+        return WK_FAILURE;
+    }
+    return WK_SUCCESS;
 }
 
 int wk_path_join(char* out, int size, const char* dir, const char* name) {

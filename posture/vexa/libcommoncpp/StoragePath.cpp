@@ -19,6 +19,9 @@ constexpr const char* kDebugLogsFile = "debuglogs.json";
 constexpr const char* kFlickerAgentFolder = "/tmp/FlickerAgent";
 constexpr size_t kWardkeepPathSize = 1024;
 
+constexpr bool kOfExecutable = true;
+constexpr bool kOfProcess = false;
+
 /// What `lookUp` writes into a buffer. Empty, after the error `complaint`, when it fails.
 std::string pathFrom(int (*lookUp)(char*, int), const char* function, const char* complaint) {
     char path[WK_MAX_PATH];
@@ -279,6 +282,15 @@ std::string GetDebugLogsConfigPath() {
                                       : GetLogPathWithFileName(kDebugLogsFile);
 }
 
+std::string GetWorkingPath(bool flickAgent) {
+    return pathFrom(flickAgent ? wk_path_get_flickagent_current : wk_path_getcwd, __func__,
+                    "Couldn't retreive current directory");
+}
+
+std::string GetWorkingPathWithFileName(const std::string& file) {
+    return GetWorkingPath(kOfExecutable) + '/' + file;
+}
+
 std::string GetFlickerAgentPath() {
     return wk_path_is_agentless() ? "/tmp/Agentless" : kFlickerAgentFolder;
 }
@@ -306,4 +318,10 @@ void RemoveFlickerAgentFolder() {
 
 std::string GetTempDir() {
     return pathFrom(wk_path_get_temp_dir, __func__, "Couldn't retreive temp directory");
+}
+
+void PrintStoragePaths() {
+    std::cout << "GetWorkingPath: " + GetWorkingPath(kOfProcess) << std::endl;
+    std::cout << "GetModulePath: " + GetModulePath() << std::endl;
+    std::cout << "GetLogPath(): " + GetLogPath() << std::endl;
 }
