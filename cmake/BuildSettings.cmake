@@ -6,6 +6,8 @@ set(VEXA_ORGANISATION "Orvent, Inc." CACHE STRING "The organisation that signs t
 set(VEXA_KILL_DATE 1577836800 CACHE STRING "Executables built before this time (seconds since 1970) are refused")
 set(VEXA_TRUST_ANCHORS "/opt/orvent/brolly/trust/code-signing.pem" CACHE STRING
     "The PEM file of the code-signing trust anchors on Linux")
+set(VEXA_POLICY_NAMESPACE_ORIGIN "http://schemas.orvent.example" CACHE STRING
+    "The scheme and host of the local policy file's XML namespace")
 set(VEXA_LOG_KEY "" CACHE FILEPATH
     "The PEM file of the 4096-bit RSA public key for encrypted logs; empty makes a pair in the build folder")
 

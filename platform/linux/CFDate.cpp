@@ -1,6 +1,7 @@
 // CoreFoundation dates.
 #include "CFObjects.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -17,6 +18,22 @@ CFAbsoluteTime absoluteTime(sys_time<Duration> time) {
 }
 
 } // namespace
+
+bool platform::isRealTime(const tm& fields) {
+    // Saturating keeps a value that is out of range so.
+    const auto narrow = [](int value) { return static_cast<SInt8>(std::clamp<int>(value, INT8_MIN, INT8_MAX)); };
+    return CFGregorianDateIsValid({.year = fields.tm_year + kTmYearBase,
+                                   .month = narrow(fields.tm_mon + 1),
+                                   .day = narrow(fields.tm_mday),
+                                   .hour = narrow(fields.tm_hour),
+                                   .minute = narrow(fields.tm_min),
+                                   .second = static_cast<double>(fields.tm_sec)},
+                                  kCFGregorianAllUnits);
+}
+
+bool platform::hasFourDigitYear(CFAbsoluteTime time) {
+    return time >= absoluteTime(sys_days{1y / January / 1}) && time < absoluteTime(sys_days{10000y / January / 1});
+}
 
 CFAbsoluteTime CFAbsoluteTimeGetCurrent() {
     return absoluteTime(system_clock::now());

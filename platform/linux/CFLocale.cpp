@@ -1,6 +1,9 @@
 // The user's locale, taken from the environment.
 #include "CFObjects.h"
 
+#include <algorithm>
+#include <sstream>
+
 struct CFLocaleObject : CFObject {
     CFLocaleObject() : CFObject(Type::Locale) {}
 
@@ -49,4 +52,18 @@ CFTypeRef CFLocaleGetValue(CFLocaleRef locale, CFLocaleKey key) {
         return locale->language.get();
     }
     return locale && key == kCFLocaleCountryCode ? locale->country.get() : nullptr;
+}
+
+CFArrayRef CFLocaleCopyPreferredLanguages() {
+    const char* preferences = std::getenv("LANGUAGE");
+    std::istringstream settings{std::string(preferences ? preferences : "").append(":").append(localeSetting())};
+    auto languages = platform::makeObject<CFArrayObject>();
+    for (std::string setting; std::getline(settings, setting, ':');) {
+        std::string name{localeName(setting)};
+        std::ranges::replace(name, '_', '-');
+        if (const auto language = platform::makeString(name); language && !name.empty()) {
+            CFArrayAppendValue(languages.get(), language.get());
+        }
+    }
+    return languages.release();
 }

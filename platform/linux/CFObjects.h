@@ -3,6 +3,7 @@
 
 #include "CFRef.h"
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <variant>
@@ -76,6 +77,15 @@ CFRef<CFStringRef> makeString(std::string utf8);
 CFStringRef asString(CFTypeRef object);
 
 CFRef<CFDataRef> makeData(std::string bytes);
+
+/// What `tm_year` counts from.
+constexpr int kTmYearBase = 1900;
+
+/// Whether the fields name a day of the calendar and a time of that day, without carrying over.
+bool isRealTime(const tm& fields);
+
+/// Whether `time` lies in the years 1 to 9999.
+bool hasFourDigitYear(CFAbsoluteTime time);
 
 /// Null when `url` is null or no file URL.
 const char* filePath(CFURLRef url);

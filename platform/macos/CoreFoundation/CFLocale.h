@@ -1,6 +1,7 @@
 // The user's locale.
 #pragma once
 
+#include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFString.h>
 
 using CFLocaleRef = const struct CFLocaleObject*;
@@ -14,3 +15,6 @@ VEXA_C_API CFLocaleRef CFLocaleCopyCurrent();
 
 /// A string such as "de" or "AT". Null when the locale does not have that part.
 VEXA_C_API CFTypeRef CFLocaleGetValue(CFLocaleRef locale, CFLocaleKey key);
+
+/// Strings such as "de-AT", the favourite first: the entries of LANGUAGE, then the current locale.
+CFArrayRef CFLocaleCopyPreferredLanguages();

@@ -57,6 +57,7 @@ public:
     static std::string CFErrorToString(CFErrorRef error);
 
     /// The local time `offsetSeconds` from now. A null `format` is that of time stamps, "MM-dd-yy HH:mm:ss:SSS".
+    /// A format that gives no text empties `out`.
     static long GetCurrentTime(auto_cfref<CFStringRef>& out, CFStringRef format, int offsetSeconds);
     /// Less than when `first` is the earlier time stamp. Fails for a text in any other format.
     static long CompareTimeStamps(CFStringRef first, CFStringRef second, CFComparisonResult& out);

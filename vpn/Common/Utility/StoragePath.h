@@ -3,14 +3,13 @@
 
 #include "Export.h"
 #include "ManualLock.h"
+#include "VpnTypes.h"
 
 #include <cstdint>
 #include <string>
 
 /// A folder in a user's home.
 enum class PreferenceSubpath : std::uint32_t { None, Vpn, VexaPosture, Ui };
-
-enum class VPN_TUNNEL_SCOPE : std::uint32_t { User, Management };
 
 /// A counted singleton: one component creates it, the others hold it through a `CInstanceSmartPtr`.
 /// The getters never fail and cache nothing. Their unnamed arguments have no effect on this platform.

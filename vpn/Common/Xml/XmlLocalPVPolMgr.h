@@ -89,9 +89,9 @@ private:
         bool inServerList = false;
     };
 
+    void takeArgument(const std::string& argument, ElementValues& topLevel, ElementValues& updatePolicy) const;
     void leaveCurrentElement();
     void applyText(const std::string& element, const std::string& text);
-    void latchFipsMode();
 
     bool m_bFileFipsMode = false;
     FipsLatch m_fipsLatch = FipsLatch::Open;
