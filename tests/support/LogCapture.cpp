@@ -5,19 +5,6 @@
 
 namespace test {
 
-std::string logRecord(std::string_view line) {
-    const auto between = [&](std::string_view before, std::string_view after) {
-        const size_t start = line.find(before) + before.size();
-        return std::string(line.substr(start, line.find(after, start) - start));
-    };
-    const size_t separator = line.find(" :: ");
-    if (separator == line.npos) {
-        return std::string(line);
-    }
-    return between(" Level: ", " :: ") + " " + between("Function: ", " Thread Id: ") + ": " +
-           std::string(line.substr(separator + 4));
-}
-
 LogCapture::LogCapture() : m_path(testing::TempDir() + "log-capture-" + std::to_string(getpid())) {
     EXPECT_GE(wk_log_configure(0, WK_LEVEL_ALL, 0, m_path.c_str(), nullptr, "test"), 0);
     wk_log_set_max_file_size(UINT32_MAX);

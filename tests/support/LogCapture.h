@@ -9,7 +9,18 @@ namespace test {
 
 /// A line of the log file or a record of the system log, reduced to what tests compare:
 /// "warn wk_url_getport: No matching bracket for ipv6 url". Any other text is returned as it is.
-std::string logRecord(std::string_view line);
+inline std::string logRecord(std::string_view line) {
+    const auto between = [&](std::string_view before, std::string_view after) {
+        const size_t start = line.find(before) + before.size();
+        return std::string(line.substr(start, line.find(after, start) - start));
+    };
+    const size_t separator = line.find(" :: ");
+    if (separator == line.npos) {
+        return std::string(line);
+    }
+    return between(" Level: ", " :: ") + " " + between("Function: ", " Thread Id: ") + ": " +
+           std::string(line.substr(separator + 4));
+}
 
 /// While it lives, the posture logger writes every level of every thread to a temporary file.
 class LogCapture {
