@@ -84,7 +84,11 @@ private:
     // Life cycle [m_stateLock held]
     bool onReceiveThread() const;
     void stop(StateLock& state, std::optional<std::chrono::seconds> patience = std::nullopt);
-    void shutDownSocket();
+
+    /// Wakes whoever waits on the socket. [either lock held, or receive thread]
+    void endConnection();
+    /// Returns a `socketErrCode`. [m_lock held]
+    int sendAll(std::string_view frame);
 
     // [receive thread]
     static void* ThreadEntry(void* link);
@@ -92,6 +96,7 @@ private:
     bool leaving() const { return m_bStop || m_bRestart; }
     bool connectToAgent(const std::string& port);
     bool runConnectionCycle(const std::string& port);
+    int createSocket();
     int connectSocket(const std::string& port);
     void receiveUntilDisconnected();
     int _recv();

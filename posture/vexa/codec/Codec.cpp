@@ -5,6 +5,7 @@ using codec::Reader;
 using codec::Renderer;
 using codec::Writer;
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the argument is a type.
 #define CODEC_DEFINE_OPERATIONS(Record)                                            \
     int Encode##Record(const Record& record, std::string& out) {                   \
         return codec::encode(record, out);                                         \
@@ -25,6 +26,8 @@ using codec::Writer;
     int Record##FieldsToText(const Record& record, std::string& out) {             \
         return Renderer(out).fields(record);                                       \
     }
+
+// NOLINTEND(bugprone-macro-parentheses)
 
 CODEC_RECORDS(CODEC_DEFINE_OPERATIONS)
 

@@ -50,6 +50,7 @@
 ///     EncodePopupMsg, DecodePopupMsg, PopupMsgToText      as `codec::encode`, `codec::decode` and `codec::toText`
 ///     WritePopupMsgFields, PopupMsgFieldsToText           append the fields alone, without code or braces
 ///     ReadPopupMsgFields                                  reads the fields alone at `pos`, and advances it
+// NOLINTBEGIN(bugprone-macro-parentheses): the argument is a type.
 #define CODEC_DECLARE_OPERATIONS(Record)                                          \
     int Encode##Record(const Record& record, std::string& out);                   \
     int Decode##Record(Record& record, const std::string& in);                    \
@@ -57,6 +58,8 @@
     int Write##Record##Fields(const Record& record, std::string& out);            \
     int Read##Record##Fields(Record& record, const std::string& in, size_t& pos); \
     int Record##FieldsToText(const Record& record, std::string& out);
+
+// NOLINTEND(bugprone-macro-parentheses)
 
 CODEC_RECORDS(CODEC_DECLARE_OPERATIONS)
 

@@ -18,3 +18,12 @@ auto shieldHost(const char* function, std::invoke_result_t<Work> failure, Work w
     }
     return failure;
 }
+
+/// The same for work without a result.
+template <typename Work>
+void shieldHost(const char* function, Work work) noexcept {
+    shieldHost(function, 0, [&] {
+        work();
+        return 0;
+    });
+}
