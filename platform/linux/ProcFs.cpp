@@ -2,6 +2,7 @@
 #include "ProcFs.h"
 
 #include "Owner.h"
+#include "Posix.h"
 #include "UniqueFd.h"
 
 #include <cerrno>
@@ -18,17 +19,9 @@ std::string pathOf(int pid, std::string_view entry) {
 
 std::optional<std::string> readFile(const std::string& path) {
     const UniqueFd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (!file) {
-        return std::nullopt;
-    }
     std::string text;
-    char block[4096];
-    while (const ssize_t count = read(file.get(), block, sizeof block)) {
-        if (count > 0) {
-            text.append(block, static_cast<size_t>(count));
-        } else if (errno != EINTR) {
-            return std::nullopt;
-        }
+    if (!file || !platform::readAll(file.get(), text)) {
+        return std::nullopt;
     }
     return text;
 }

@@ -110,7 +110,7 @@ int sysctl(int* name, unsigned length, void* out, size_t* size, void* newValue, 
     if (length == 3 && name[1] == KERN_PROCARGS2) {
         return answerArgumentArea(name[2], out, size);
     }
-    if (length == 4 && name[1] == KERN_PROC && name[2] == KERN_PROC_ALL) {
+    if ((length == 3 || length == 4) && name[1] == KERN_PROC && name[2] == KERN_PROC_ALL) {
         return answerTable(out, size);
     }
     if (length == 4 && name[1] == KERN_PROC && name[2] == KERN_PROC_PID) {

@@ -11,7 +11,7 @@ constexpr int KERN_ARGMAX = 1;
 /// {CTL_KERN, KERN_PROCARGS2, pid}: an `int` that counts the arguments, then the executable's path with its
 /// terminator. Here no arguments follow, so the count is 0. Fails for a zombie and for another user's process.
 constexpr int KERN_PROCARGS2 = 2;
-/// {CTL_KERN, KERN_PROC, KERN_PROC_ALL, 0}: a `kinfo_proc` for each process.
+/// {CTL_KERN, KERN_PROC, KERN_PROC_ALL}, with or without a 0 behind it: a `kinfo_proc` for each process.
 /// {CTL_KERN, KERN_PROC, KERN_PROC_PID, pid}: one `kinfo_proc`, or no bytes when there is no such process.
 constexpr int KERN_PROC = 3;
 constexpr int KERN_PROC_ALL = 0;

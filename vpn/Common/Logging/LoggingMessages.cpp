@@ -1,8 +1,8 @@
 // The message table, laid out at compile time from its rows.
 #include "LoggingMessages.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr MessageID kIds[] = {
 #undef MESSAGE
 };
 
-constexpr size_t kSetCount = 4;
+constexpr size_t kSetCount = 14;
 
 constexpr auto kSets = [] {
     std::array<LogMessageSet, kSetCount> sets{};
@@ -37,6 +37,14 @@ constexpr auto kSets = [] {
     return sets;
 }();
 static_assert(kSets.back().count > 0, "fewer runs of ids than sets");
+
+consteval LogMessageSet setFrom(MessageID firstId) {
+    size_t index = 0;
+    while (kSets.at(index).firstId != firstId) {
+        ++index;
+    }
+    return kSets[index];
+}
 
 } // namespace
 
@@ -53,3 +61,25 @@ const LogMessageSet* CLoggingMessages::getTables(unsigned long& count) {
     count = kSets.size();
     return kSets.data();
 }
+
+#define DEFINE_SET_GETTER(firstId)                                                             \
+    const LogMessageEntry* CLoggingMessages::get_message_set_##firstId(unsigned long& count) { \
+        constexpr LogMessageSet set = setFrom(firstId);                                        \
+        count = set.count;                                                                     \
+        return set.entries;                                                                    \
+    }
+
+DEFINE_SET_GETTER(0)
+DEFINE_SET_GETTER(101)
+DEFINE_SET_GETTER(201)
+DEFINE_SET_GETTER(301)
+DEFINE_SET_GETTER(400)
+DEFINE_SET_GETTER(2000)
+DEFINE_SET_GETTER(3000)
+DEFINE_SET_GETTER(4000)
+DEFINE_SET_GETTER(5000)
+DEFINE_SET_GETTER(5900)
+DEFINE_SET_GETTER(6100)
+DEFINE_SET_GETTER(6200)
+DEFINE_SET_GETTER(6300)
+DEFINE_SET_GETTER(7000)

@@ -23,4 +23,21 @@ public:
 
     /// All sets, by ascending id.
     static const LogMessageSet* getTables(unsigned long& count);
+
+    // The entries of one set, which is named by its first id.
+
+    static const LogMessageEntry* get_message_set_0(unsigned long& count);
+    static const LogMessageEntry* get_message_set_101(unsigned long& count);
+    static const LogMessageEntry* get_message_set_201(unsigned long& count);
+    static const LogMessageEntry* get_message_set_301(unsigned long& count);
+    static const LogMessageEntry* get_message_set_400(unsigned long& count);
+    static const LogMessageEntry* get_message_set_2000(unsigned long& count);
+    static const LogMessageEntry* get_message_set_3000(unsigned long& count);
+    static const LogMessageEntry* get_message_set_4000(unsigned long& count);
+    static const LogMessageEntry* get_message_set_5000(unsigned long& count);
+    static const LogMessageEntry* get_message_set_5900(unsigned long& count);
+    static const LogMessageEntry* get_message_set_6100(unsigned long& count);
+    static const LogMessageEntry* get_message_set_6200(unsigned long& count);
+    static const LogMessageEntry* get_message_set_6300(unsigned long& count);
+    static const LogMessageEntry* get_message_set_7000(unsigned long& count);
 };
