@@ -1,9 +1,9 @@
 #include "MsgCatalog.h"
 
 #include "AppLogCapture.h"
+#include "CStoragePath.h"
 #include "Catalog.h"
 #include "Sandbox.h"
-#include "StoragePath.h"
 #include "XmlLocalPVPolMgr.h"
 
 #include <sys/mount.h>

@@ -1,9 +1,9 @@
 #include "UITranslator.h"
 
+#include "CStoragePath.h"
 #include "Catalog.h"
 #include "MsgCatalog.h"
 #include "Sandbox.h"
-#include "StoragePath.h"
 
 #include <dlfcn.h>
 #include <latch>

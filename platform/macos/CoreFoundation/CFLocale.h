@@ -7,14 +7,14 @@
 using CFLocaleRef = const struct CFLocaleObject*;
 using CFLocaleKey = CFStringRef;
 
-VEXA_C_API const CFLocaleKey kCFLocaleLanguageCode;
-VEXA_C_API const CFLocaleKey kCFLocaleCountryCode;
+extern const CFLocaleKey kCFLocaleLanguageCode;
+extern const CFLocaleKey kCFLocaleCountryCode;
 
 /// The locale that LC_ALL, LC_MESSAGES or LANG names now. Without one, and for "C", it is English in the United States.
-VEXA_C_API CFLocaleRef CFLocaleCopyCurrent();
+CFLocaleRef CFLocaleCopyCurrent();
 
 /// A string such as "de" or "AT". Null when the locale does not have that part.
-VEXA_C_API CFTypeRef CFLocaleGetValue(CFLocaleRef locale, CFLocaleKey key);
+CFTypeRef CFLocaleGetValue(CFLocaleRef locale, CFLocaleKey key);
 
 /// Strings such as "de-AT", the favourite first: the entries of LANGUAGE, then the current locale.
 CFArrayRef CFLocaleCopyPreferredLanguages();

@@ -2,8 +2,8 @@
 #include "TQNSaxWriter.h"
 
 #include "AppLog.h"
+#include "CStoragePath.h"
 #include "ReplaceFile.h"
-#include "StoragePath.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "AppLog.h"
 #include "BuildSettings.h"
+#include "CStoragePath.h"
 #include "InstanceSmartPtr.h"
 #include "LocalPolicySettings.h"
-#include "StoragePath.h"
 #include "StringUtils.h"
 #include "TQNSaxWriter.h"
 #include "Version.h"

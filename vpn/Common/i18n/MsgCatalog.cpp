@@ -2,6 +2,7 @@
 #include "MsgCatalog.h"
 
 #include "AppLog.h"
+#include "CStoragePath.h"
 #include "CoreFoundationUtils.h"
 #include "EnvVar.h"
 #include "InstanceSmartPtr.h"
@@ -10,7 +11,6 @@
 #include "Owner.h"
 #include "Posix.h"
 #include "SafeStrings.h"
-#include "StoragePath.h"
 #include "XmlLocalPVPolMgr.h"
 
 #include <algorithm>

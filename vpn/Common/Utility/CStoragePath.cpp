@@ -1,5 +1,5 @@
 // The well-known folders of the suite's client components.
-#include "StoragePath.h"
+#include "CStoragePath.h"
 
 #include "AppLog.h"
 #include "NeverDestroyed.h"

@@ -1,0 +1,128 @@
+#include "CFValues.h"
+#include "Sandbox.h"
+
+#include <climits>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+using test::cfString;
+using test::contents;
+
+TEST(CFString, ConvertsOnlyWhatTheEncodingHas) {
+    char out[8];
+    EXPECT_TRUE(CFStringGetCString(CFSTR("Ä€ˇ"), out, 4, kCFStringEncodingMacRoman));
+    EXPECT_STREQ(out, "\x80\xDB\xFF");
+    EXPECT_FALSE(CFStringGetCString(CFSTR("Ä€ˇ"), out, 3, kCFStringEncodingMacRoman));
+    EXPECT_FALSE(CFStringGetCString(CFSTR("Ж"), out, sizeof out, kCFStringEncodingMacRoman));
+    EXPECT_FALSE(CFStringGetCString(CFSTR("Ä"), out, sizeof out, kCFStringEncodingASCII));
+    EXPECT_EQ(CFStringCreateWithCString(kCFAllocatorDefault, "Ä", kCFStringEncodingASCII), nullptr);
+    EXPECT_EQ(CFStringGetLength(CFSTR("aÄ😀")), 4);
+
+    for (const char* invalid : {"\xC3", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        EXPECT_EQ(cfString(invalid), nullptr) << invalid;
+    }
+}
+
+TEST(CFNumber, GivesAValueOnlyWhenItFitsExactly) {
+    const auto asInt = [](CFNumberType type, auto value) -> std::optional<int> {
+        const CFRef<CFNumberRef> number{CFNumberCreate(kCFAllocatorDefault, type, &value)};
+        int result = 0;
+        return CFNumberGetValue(number.get(), kCFNumberIntType, &result) ? std::optional{result} : std::nullopt;
+    };
+    EXPECT_EQ(asInt(kCFNumberLongType, long{INT_MIN}), INT_MIN);
+    EXPECT_EQ(asInt(kCFNumberDoubleType, 3.0), 3);
+    EXPECT_EQ(asInt(kCFNumberLongType, long{INT_MAX} + 1), std::nullopt);
+    for (const double inexact : {3.5, 1e300, std::nan("")}) {
+        EXPECT_EQ(asInt(kCFNumberDoubleType, inexact), std::nullopt) << inexact;
+    }
+}
+
+TEST(CFArray, RetainsItsElementsOnlyWithCallBacks) {
+    const CFRef<CFMutableArrayRef> owning{CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks)};
+    CFArrayAppendValue(owning.get(), cfString("second").get());
+    CFArrayInsertValueAtIndex(owning.get(), 0, cfString("first").get());
+    EXPECT_EQ(contents(CFArrayGetValueAtIndex(owning.get(), 0)), "first");
+    EXPECT_EQ(contents(CFArrayGetValueAtIndex(owning.get(), 1)), "second");
+    EXPECT_EQ(CFArrayGetValueAtIndex(owning.get(), 2), nullptr);
+
+    const void* noObject = "x";
+    const CFRef<CFArrayRef> pointing{CFArrayCreate(kCFAllocatorDefault, &noObject, 1, nullptr)};
+    EXPECT_EQ(CFArrayGetValueAtIndex(pointing.get(), 0), noObject);
+}
+
+TEST(CFURL, RefusesTextThatNeedsEscaping) {
+    const auto isUrl = [](const char* text) {
+        return CFRef<CFURLRef>{CFURLCreateWithString(kCFAllocatorDefault, cfString(text).get(), nullptr)} != nullptr;
+    };
+    EXPECT_TRUE(isUrl("https://[::1]:8443/a%20b?c=d&e#f"));
+    for (const char* text : {"", "http://a b", "http://a\n", "http://a/\"", "http://ä", "http://a/%2", "http://%zz"}) {
+        EXPECT_FALSE(isUrl(text)) << text;
+    }
+}
+
+class DatePattern : public testing::Test {
+protected:
+    DatePattern() {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+
+    std::string format(const char* pattern, double since1970) {
+        CFDateFormatterSetFormat(m_formatter.get(), cfString(pattern).get());
+        const CFRef<CFDateRef> date{CFDateCreate(kCFAllocatorDefault, since1970 - kCFAbsoluteTimeIntervalSince1970)};
+        const CFRef<CFStringRef> text{
+            CFDateFormatterCreateStringWithDate(kCFAllocatorDefault, m_formatter.get(), date.get())};
+        return contents(text.get());
+    }
+
+    std::optional<double> parse(const char* pattern, const char* text) {
+        CFDateFormatterSetFormat(m_formatter.get(), cfString(pattern).get());
+        const CFRef<CFDateRef> date{
+            CFDateFormatterCreateDateFromString(kCFAllocatorDefault, m_formatter.get(), cfString(text).get(), nullptr)};
+        if (!date) {
+            return std::nullopt;
+        }
+        return CFDateGetAbsoluteTime(date.get()) + kCFAbsoluteTimeIntervalSince1970;
+    }
+
+private:
+    CFRef<CFDateFormatterRef> m_formatter{
+        CFDateFormatterCreate(kCFAllocatorDefault, nullptr, kCFDateFormatterNoStyle, kCFDateFormatterNoStyle)};
+};
+
+constexpr char kStamp[] = "MM-dd-yy HH:mm:ss:SSS";
+
+TEST_F(DatePattern, WritesAndReadsLocalTime) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        double since1970;
+    } cases[] = {
+        {kStamp, "09-17-24 08:35:12:125", 1726554912.125},
+        {kStamp, "01-01-24 00:00:00:000", 1704063600},
+        {kStamp, "12-31-69 23:59:59:500", -3600.5},
+        {"d.M.y H 'o''clock' s.S", "5.11.2031 7 o'clock 0.5", 1951624800.5},
+        {"yyyyMMdd'T'HHmmss", "20240229T010000", 1709164800},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.pattern, c.since1970), c.text);
+        EXPECT_EQ(parse(c.pattern, c.text), c.since1970) << c.text;
+    }
+    EXPECT_EQ(format(kStamp, 1704063599.9999), "01-01-24 00:00:00:000");
+}
+
+TEST_F(DatePattern, RefusesWhatItCannotRepresent) {
+    for (const char* text : {"", "02-30-24 00:00:00:000", "13-01-24 00:00:00:000", "01-01-24 24:00:00:000",
+                             "01-01-24 00:00:00", "01-01-24 00:00:00:000x", "2024-01-01 00:00:00:000"}) {
+        EXPECT_EQ(parse(kStamp, text), std::nullopt) << text;
+    }
+    EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
+    EXPECT_EQ(parse("y", "99999999999"), std::nullopt);
+    EXPECT_EQ(format("EEEE", 0), "(none)");
+    EXPECT_EQ(format("MMM", 0), "(none)");
+    EXPECT_EQ(format(kStamp, 1e300), "(none)");
+}
+
+} // namespace
