@@ -8,6 +8,11 @@ namespace {
 /// Characters reserved beyond what an append needs.
 constexpr size_t kHeadroom = 256;
 
+template <typename Char>
+std::basic_string_view<Char> upToNul(const std::basic_string<Char>& text) {
+    return text.c_str(); // NOLINT(readability-redundant-string-cstr)
+}
+
 } // namespace
 
 template <typename T>
@@ -43,13 +48,13 @@ template <typename T>
 SecureString<T>& SecureString<T>::operator+=(const T& text) {
     const size_t total = m_text.length() + text.length();
     if (total < m_text.capacity()) {
-        m_text.append(text.c_str());
+        m_text.append(upToNul(text));
         return *this;
     }
     // `text` may be the held string itself, so the old buffer is wiped last.
     T grown;
     grown.reserve(total + kHeadroom);
-    grown.append(m_text.c_str()).append(text.c_str());
+    grown.append(upToNul(m_text)).append(upToNul(text));
     Reset(m_text);
     m_text.swap(grown);
     return *this;
