@@ -9,6 +9,7 @@
 #include "UniqueFd.h"
 #include "wk_file.h"
 #include "wk_path.h"
+#include "zipFile.h"
 
 #include <cJSON.h>
 #include <tinyxml2.h>
@@ -314,6 +315,18 @@ int GetPluginRelativePath(const std::string& file, std::string& relativePath) {
     }
     relativePath = path;
     return WK_SUCCESS;
+}
+
+bool SaveFlickAgentLogs(std::string& zipPath, int toHome) {
+    const std::string folder = toHome ? "$HOME/" : "$HOME/Desktop/";
+    const char* name = wk_path_is_agentless() ? "AgentlessLogs.zip" : "FlickAgentLogs.zip";
+    const Malloced<char> path{wk_path_expand_home((folder + name).c_str())};
+    if (!path) {
+        WK_LOG_ERROR("Failed to expand Home Directory symbol");
+        return false;
+    }
+    zipPath = path.get();
+    return zipFolder(GetFlickerAgentLogPath(), zipPath, "") == kZipComplete;
 }
 
 std::string FormatDuration(long seconds) {

@@ -78,6 +78,10 @@ VEXA_API bool IsComplianceModuleV3();
 /// Reads `{"plugin": {"relative-pathname": "..."}}` from `file`. WK_FAILURE leaves `relativePath` untouched.
 VEXA_API int GetPluginRelativePath(const std::string& file, std::string& relativePath);
 
+/// Zips the temporary agent's logs into the user's home folder, or onto the desktop when `toHome` is 0. True when the
+/// archive is complete. `zipPath` receives its path whenever the home folder is known.
+VEXA_API bool SaveFlickAgentLogs(std::string& zipPath, int toHome);
+
 // Others
 
 /// "01:01:01" for 3661, with more digits for 100 hours and above. Empty for a negative number.

@@ -1,0 +1,262 @@
+// Packs files, or a folder tree, into a zip archive.
+#include "zipFile.h"
+
+#include "Owner.h"
+#include "ZipCipher.h"
+#include "wk_checksum.h"
+#include "wk_directory.h"
+#include "wk_file.h"
+#include "wk_log.h"
+
+#include <minizip/zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+constexpr size_t kChunkSize = 2048;
+constexpr size_t kMaxNameLength = 0xFFFF;
+constexpr off_t kZip64Size = 0xFFFFFFFF;
+constexpr int kRawDeflateWindow = -MAX_WBITS;
+constexpr int kMemoryLevel = 8;
+constexpr uLong kEncryptedFlag = 1;
+/// 1980-01-01. An earlier date would wrap round into the future.
+constexpr tm kEarliestDate = [] {
+    tm date{};
+    date.tm_year = 80;
+    date.tm_mday = 1;
+    return date;
+}();
+
+using Chunk = std::array<unsigned char, kChunkSize>;
+using Bytes = std::span<unsigned char>;
+
+zip_fileinfo entryInfo(const std::string& path) {
+    const time_t modified = path == "-" ? 0 : std::max<time_t>(wk_file_get_mod_time(path.c_str()), 0);
+    tm date{};
+    if (!localtime_r(&modified, &date) || date.tm_year < kEarliestDate.tm_year) {
+        date = kEarliestDate;
+    }
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = date.tm_sec;
+    info.tmz_date.tm_min = date.tm_min;
+    info.tmz_date.tm_hour = date.tm_hour;
+    info.tmz_date.tm_mday = date.tm_mday;
+    info.tmz_date.tm_mon = date.tm_mon;
+    info.tmz_date.tm_year = date.tm_year;
+    return info;
+}
+
+/// A file to be archived. One that cannot be opened reads as empty.
+class Input {
+public:
+    explicit Input(const std::string& path) : m_file(std::fopen(path.c_str(), "rbe")) {}
+
+    bool hasContent() { return m_file && std::ungetc(std::fgetc(m_file.get()), m_file.get()) != EOF; }
+    bool failed() const { return !m_file || std::ferror(m_file.get()) != 0; }
+
+    /// Empty at the end. Valid until the next call.
+    Bytes read() {
+        return Bytes{m_chunk}.first(failed() ? 0 : std::fread(m_chunk.data(), 1, kChunkSize, m_file.get()));
+    }
+
+private:
+    UniqueFile m_file;
+    Chunk m_chunk{};
+};
+
+/// Has minizip write to `file`, which stays ours: minizip would open it for child processes to inherit, and it leaks
+/// or overlooks things after a short write. The stream's error flag remembers such a write instead.
+zipFile startArchive(std::FILE* file) {
+    zlib_filefunc64_def calls{};
+    fill_fopen64_filefunc(&calls);
+    calls.opaque = file;
+    calls.zopen64_file = [](void* opaque, const void*, int) { return opaque; };
+    calls.zclose_file = [](void*, void*) { return 0; };
+    calls.zwrite_file = [](void*, void* stream, const void* bytes, uLong size) {
+        std::fwrite(bytes, 1, size, static_cast<std::FILE*>(stream));
+        return size;
+    };
+    return zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &calls);
+}
+
+void endArchive(zipFile zip) {
+    zipClose(zip, nullptr);
+}
+
+class Archive {
+public:
+    explicit Archive(const std::string& path)
+        : m_file(std::fopen(path.c_str(), "wbe")), m_zip(m_file ? startArchive(m_file.get()) : nullptr) {}
+
+    bool isWritable() const { return m_zip && std::ferror(m_file.get()) == 0; }
+
+    /// False unless the entry holds the whole file.
+    bool add(const std::string& path, const std::string& name, const std::string& password) {
+        if (name.empty() || name.size() > kMaxNameLength) {
+            return false;
+        }
+        if (isArchiveItself(path)) {
+            return true;
+        }
+        uint64_t crc = 0;
+        if (!password.empty() && wk_crc32_file(path.c_str(), &crc) != WK_SUCCESS) {
+            WK_LOG_AS("create_zipfile_func", WK_LEVEL_ERROR, "Checksum computation failed for file: %s", path.c_str());
+            return false;
+        }
+        Input input{path};
+        const Form form = !password.empty() && input.hasContent() ? Form::Encrypted : Form::Plain;
+        if (!startEntry(path, name, form)) {
+            return false;
+        }
+        const bool stored =
+            form == Form::Encrypted ? storeEncrypted(input, password, static_cast<uint32_t>(crc)) : storePlain(input);
+        return stored && !input.failed();
+    }
+
+    bool close() {
+        return isWritable() && zipClose(m_zip.release(), nullptr) == ZIP_OK && std::ferror(m_file.get()) == 0 &&
+               std::fclose(m_file.release()) == 0;
+    }
+
+private:
+    enum class Form { Plain, Encrypted };
+
+    /// As when an archive is made anew inside the folder that it packs. Reading it might never end.
+    bool isArchiveItself(const std::string& path) const {
+        struct stat input {};
+        struct stat archive {};
+        return stat(path.c_str(), &input) == 0 && fstat(fileno(m_file.get()), &archive) == 0 &&
+               wk_file_inodes_match(&input, &archive) == WK_SUCCESS;
+    }
+
+    /// An encrypted entry is opened raw: we deflate and encipher it ourselves.
+    bool startEntry(const std::string& path, const std::string& name, Form form) {
+        const zip_fileinfo info = entryInfo(path);
+        const bool raw = form == Form::Encrypted;
+        return zipOpenNewFileInZip4_64(m_zip.get(), name.c_str(), &info, /*extrafield_local=*/nullptr, 0,
+                                       /*extrafield_global=*/nullptr, 0, /*comment=*/nullptr, Z_DEFLATED,
+                                       Z_BEST_COMPRESSION, raw, kRawDeflateWindow, kMemoryLevel, Z_DEFAULT_STRATEGY,
+                                       /*password=*/nullptr, /*crcForCrypting=*/0, /*versionMadeBy=*/0,
+                                       raw ? kEncryptedFlag : 0, isLargeFile(path)) == ZIP_OK;
+    }
+
+    bool write(std::span<const unsigned char> bytes) {
+        return zipWriteInFileInZip(m_zip.get(), bytes.data(), bytes.size()) == ZIP_OK && isWritable();
+    }
+
+    bool storePlain(Input& input) {
+        Bytes chunk = input.read();
+        while (!chunk.empty() && write(chunk)) {
+            chunk = input.read();
+        }
+        return zipCloseFileInZip(m_zip.get()) == ZIP_OK && chunk.empty();
+    }
+
+    bool storeEncrypted(Input& input, const std::string& password, uint32_t expectedCrc) {
+        z_stream deflater{};
+        const ScopeExit end{[&] { deflateEnd(&deflater); }};
+        ZipCipher cipher{password};
+        const auto header = cipher.start(expectedCrc);
+        bool written = header && write(*header) &&
+                       deflateInit2(&deflater, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateWindow, kMemoryLevel,
+                                    Z_DEFAULT_STRATEGY) == Z_OK;
+        uLong crc = 0;
+        for (bool more = true; written && more;) {
+            const Bytes chunk = input.read();
+            more = !chunk.empty();
+            crc = crc32_z(crc, chunk.data(), chunk.size());
+            written = writeEncrypted(deflater, cipher, chunk);
+        }
+        // A file that changed since its checksum was taken no longer fits the header, and readers will refuse it.
+        return zipCloseFileInZipRaw64(m_zip.get(), deflater.total_in, crc) == ZIP_OK && written && crc == expectedCrc;
+    }
+
+    /// An empty `chunk` ends the deflated stream.
+    bool writeEncrypted(z_stream& deflater, ZipCipher& cipher, Bytes chunk) {
+        deflater.next_in = chunk.data();
+        deflater.avail_in = chunk.size();
+        do {
+            Chunk buffer;
+            deflater.next_out = buffer.data();
+            deflater.avail_out = buffer.size();
+            deflate(&deflater, chunk.empty() ? Z_FINISH : Z_NO_FLUSH);
+            const Bytes deflated = Bytes{buffer}.first(buffer.size() - deflater.avail_out);
+            cipher.encipher(deflated);
+            if (!write(deflated)) {
+                return false;
+            }
+        } while (deflater.avail_out == 0);
+        return true;
+    }
+
+    UniqueFile m_file;
+    Owner<void, endArchive> m_zip;
+};
+
+/// An empty path stays empty, or it would name the root folder.
+std::string withFinalSlash(const std::string& folder) {
+    return folder.empty() || folder.ends_with('/') ? folder : folder + '/';
+}
+
+} // namespace
+
+int create_zipfile_func(const std::vector<std::string>& files, const std::string& zipPath,
+                        const std::vector<std::string>& names, const std::string& password) {
+    Archive archive{zipPath};
+    bool complete = names.size() >= files.size();
+    for (size_t i = 0; i < std::min(files.size(), names.size()) && archive.isWritable(); ++i) {
+        complete &= archive.add(files[i], names[i], password);
+    }
+    return archive.close() && complete ? kZipComplete : kZipIncomplete;
+}
+
+int create_zipfile_func(const std::vector<std::string>& files, const std::string& zipPath) {
+    return create_zipfile_func(files, zipPath, files, "");
+}
+
+int zipFolder(const std::string& folder, const std::string& zipPath, const std::string& password) {
+    std::vector<std::string> files;
+    listFilesRecursive(files, folder);
+    const size_t prefixLength = withFinalSlash(folder).size();
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const std::string& file : files) {
+        names.push_back(file.substr(prefixLength));
+    }
+    return create_zipfile_func(files, zipPath, names, password);
+}
+
+void listFilesRecursive(std::vector<std::string>& out, const std::string& folder) {
+    // The paths still to be looked at, the next one last. Recursion could exhaust the stack.
+    std::vector<std::string> pending;
+    const auto enter = [&](const std::string& path) {
+        const auto names = wk_directory_list(path);
+        if (!names) {
+            out.push_back(path);
+            return;
+        }
+        for (auto name = names->rbegin(); name != names->rend(); ++name) {
+            pending.push_back(path + *name);
+        }
+    };
+    for (enter(withFinalSlash(folder)); !pending.empty();) {
+        std::string path = std::move(pending.back());
+        pending.pop_back();
+        struct stat status {};
+        const bool examined = lstat(path.c_str(), &status) == 0;
+        if (examined && S_ISDIR(status.st_mode)) {
+            enter(path + '/');
+        } else if (examined ? S_ISREG(status.st_mode) : errno != ENOENT) {
+            out.push_back(std::move(path));
+        }
+    }
+}
+
+bool isLargeFile(const std::string& path) {
+    const UniqueFile file{std::fopen(path.c_str(), "rbe")};
+    struct stat status {};
+    return file && fstat(fileno(file.get()), &status) == 0 && status.st_size >= kZip64Size;
+}

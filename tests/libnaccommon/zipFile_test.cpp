@@ -1,0 +1,160 @@
+#include "zipFile.h"
+
+#include "LogCapture.h"
+#include "MiscUtils.h"
+#include "Sandbox.h"
+#include "wk_path.h"
+
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::shell;
+using test::writeFile;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+using Zip = test::Sandboxed;
+using ZipAsRoot = test::Sandboxed;
+
+/// Bytes that do not compress.
+std::string noise(size_t size) {
+    std::string bytes(size, '\0');
+    std::ranges::generate(bytes, std::mt19937{});
+    return bytes;
+}
+
+std::vector<std::string> entries(const std::string& archive) {
+    return test::lines(shell("unzip -Z1 " + archive + " | grep -v '^Empty zipfile' || true"));
+}
+
+void writeLogs() {
+    writeFile("logs/a.txt", std::string(100'000, 'a'));
+    writeFile("logs/sub/deeper/noise", noise(300'000));
+    writeFile("logs/chunk", noise(2048));
+    writeFile("logs/empty", "");
+    writeFile("logs/zero-crc", test::fromHex("9d 0a d9 6d"));
+}
+
+TEST_F(Zip, FolderComesOutOfUnzipAsItWent) {
+    writeLogs();
+    shell("touch -d '2021-03-04 05:06:08' logs/a.txt && touch -d @0 logs/empty");
+    shell("ln -s a.txt logs/link && ln -s sub logs/folder-link && mkfifo logs/pipe");
+    writeFile("out.zip", noise(500'000));
+    const size_t descriptors = test::openDescriptors();
+
+    ASSERT_EQ(zipFolder("logs", "out.zip", ""), 0);
+    EXPECT_EQ(test::openDescriptors(), descriptors);
+    EXPECT_EQ(entries("out.zip"), test::lines(shell("find logs -type f -printf '%P\\n'")));
+    EXPECT_THAT(shell("unzip -ZT out.zip a.txt"), HasSubstr("defX 20210304.050608 a.txt"));
+    EXPECT_THAT(shell("unzip -ZT out.zip empty"), HasSubstr("19800101.000000"));
+    shell("unzip -t out.zip && unzip out.zip -d out && rm logs/*link logs/pipe && diff -r logs out");
+}
+
+TEST_F(Zip, PasswordProtectsEveryFileWithContent) {
+    writeLogs();
+    ASSERT_EQ(zipFolder("logs/", "out.zip", "sécret"), 0);
+    shell("unzip -P sécret -t out.zip && unzip -P sécret out.zip -d out && diff -r logs out");
+    EXPECT_THAT(shell("unzip -v out.zip zero-crc"), HasSubstr(" 00000000 "));
+    EXPECT_EQ(shell("unzip -Zv out.zip | grep -c 'security status: *encrypted'"), "4\n");
+    EXPECT_EQ(shell("unzip -p -P wrong out.zip empty && ! unzip -qqt -P wrong out.zip a.txt >/dev/null 2>&1"), "");
+
+    ASSERT_EQ(zipFolder("logs/", "again.zip", "sécret"), 0);
+    EXPECT_TRUE(readFile("again.zip") != readFile("out.zip"));
+}
+
+TEST_F(Zip, FileWithoutAChecksumIsLeftOutOfAProtectedArchive) {
+    writeFile("file", "text");
+    fs::create_symlink("file", "link");
+    test::LogCapture log;
+    EXPECT_EQ(create_zipfile_func({"link", "file"}, "out.zip", {"first", "second"}, "secret"), 2);
+    EXPECT_THAT(log.take(), ElementsAre("error create_zipfile_func: Checksum computation failed for file: link"));
+    EXPECT_THAT(entries("out.zip"), ElementsAre("second"));
+    EXPECT_EQ(shell("unzip -p -P secret out.zip"), "text");
+}
+
+TEST_F(Zip, WhatCannotBeReadIsReportedAndTheRestArchived) {
+    const std::pair<const char*, const char*> obstacles[] = {
+        {"touch logs/bad && chmod 0 logs/bad", "bad"},
+        {"mkdir -m 0 logs/bad", "bad/"},
+        {"mkdir logs/bad && touch logs/bad/file && chmod 400 logs/bad", "bad/file"},
+    };
+    writeFile("logs/a", "a");
+    for (const auto& [command, entry] : obstacles) {
+        SCOPED_TRACE(command);
+        shell(command + std::string(" && rm -f logs/z && printf z > logs/z"));
+        EXPECT_EQ(zipFolder("logs", "out.zip", ""), 2);
+        EXPECT_THAT(entries("out.zip"), UnorderedElementsAre("a", entry, "z"));
+        shell("unzip -t out.zip && chmod 700 logs/bad && rm -r logs/bad");
+    }
+}
+
+TEST_F(Zip, NoEntryIsWithoutAName) {
+    fs::create_directory("empty");
+    const std::string emptyArchive = "PK\5\6" + std::string(18, '\0');
+    for (const auto& [folder, result] : {std::pair{"empty", 0}, {"missing", 2}, {"", 2}}) {
+        EXPECT_EQ(zipFolder(folder, "out.zip", ""), result) << folder;
+        EXPECT_EQ(readFile("out.zip"), emptyArchive) << folder;
+    }
+
+    writeFile("sub/file", "text");
+    const std::vector<std::string> unusable[] = {{"kept"}, {"", "kept"}, {std::string(65'536, 'n'), "kept"}};
+    for (const auto& names : unusable) {
+        EXPECT_EQ(create_zipfile_func({"sub/file", "sub/file"}, "out.zip", names, ""), 2);
+        EXPECT_THAT(entries("out.zip"), ElementsAre("kept"));
+    }
+    EXPECT_EQ(create_zipfile_func({"sub/file"}, "out.zip"), 0);
+    EXPECT_THAT(entries("out.zip"), ElementsAre("sub/file"));
+}
+
+TEST_F(Zip, ArchiveDoesNotSwallowItself) {
+    writeFile("logs/noise", noise(100'000));
+    writeFile("logs/out.zip", "old");
+    EXPECT_EQ(zipFolder("logs", "logs/out.zip", ""), 0);
+    EXPECT_THAT(entries("logs/out.zip"), ElementsAre("noise"));
+}
+
+TEST_F(ZipAsRoot, FullDiskIsReported) {
+    test::mountSmallDisk("small", 16);
+    writeFile("large", noise(300'000));
+    writeFile("tiny", "x");
+    for (const char* password : {"", "secret"}) {
+        SCOPED_TRACE(password);
+        EXPECT_EQ(create_zipfile_func({"large", "tiny"}, "small/out.zip", {"a", "b"}, password), 2);
+        // The entry fits, but not the directory at the end, which repeats its name.
+        EXPECT_EQ(create_zipfile_func({"tiny"}, "small/out.zip", {std::string(10'000, 'n')}, password), 2);
+        EXPECT_EQ(create_zipfile_func({"tiny"}, "small/out.zip", {"b"}, password), 0);
+    }
+    EXPECT_EQ(create_zipfile_func({}, "/dev/full"), 2);
+    EXPECT_EQ(create_zipfile_func({"tiny"}, "missing/out.zip"), 2);
+}
+
+TEST_F(Zip, LargeFilesStartAtTheLimitOfThePlainFormat) {
+    writeFile("file", "");
+    fs::resize_file("file", 4'294'967'294);
+    EXPECT_FALSE(isLargeFile("file"));
+    fs::resize_file("file", 4'294'967'295);
+    EXPECT_TRUE(isLargeFile("file"));
+    EXPECT_FALSE(isLargeFile("missing"));
+}
+
+TEST_F(Zip, AgentLogsAreSavedAtHomeOrOnTheDesktop) {
+    writeFile("/tmp/FlickerAgentLogs/flick.log", "");
+    writeFile("/tmp/AgentlessLogs/agentless.log", "");
+    std::string path;
+    EXPECT_TRUE(SaveFlickAgentLogs(path, 1));
+    EXPECT_EQ(path, "/home/tester/FlickAgentLogs.zip");
+    EXPECT_THAT(entries(path), ElementsAre("flick.log"));
+
+    wk_path_set_agentless(1);
+    EXPECT_FALSE(SaveFlickAgentLogs(path, 0));
+    EXPECT_EQ(path, "/home/tester/Desktop/AgentlessLogs.zip");
+    fs::create_directory("/home/tester/Desktop");
+    EXPECT_TRUE(SaveFlickAgentLogs(path, 0));
+    EXPECT_THAT(entries(path), ElementsAre("agentless.log"));
+}
+
+} // namespace
