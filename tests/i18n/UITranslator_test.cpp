@@ -9,9 +9,6 @@
 #include <latch>
 #include <thread>
 
-using testing::HasSubstr;
-using testing::Not;
-
 namespace {
 
 constexpr char kEnglish[] = "Always trust this server and import the certificate";
@@ -111,6 +108,10 @@ T* symbol(void* library, const char* mangledName) {
     return reinterpret_cast<T*>(address);
 }
 
+bool isMapped(std::string_view fileName) {
+    return test::readFile("/proc/self/maps").find(fileName) != std::string::npos;
+}
+
 // What stays on the heap is for LeakSanitizer to find.
 TEST_F(Translator, UnloadingTheLibraryLeavesNothingBehind) {
     void* library = dlopen(VEXA_BUILD_DIR "/libvexa_presentation.so", RTLD_NOW);
@@ -129,10 +130,11 @@ TEST_F(Translator, UnloadingTheLibraryLeavesNothingBehind) {
     setPath("/opt/orvent/brolly/");
     EXPECT_EQ(translate(*text), kGerman);
     releasePaths(paths);
-    EXPECT_THAT(test::readFile("/proc/self/maps"), HasSubstr("Pontivo.mo"));
+    EXPECT_TRUE(isMapped("Pontivo.mo"));
 
     dlclose(library);
-    EXPECT_THAT(test::readFile("/proc/self/maps"), Not(AnyOf(HasSubstr("Pontivo.mo"), HasSubstr("libvexa"))));
+    ASSERT_FALSE(isMapped("libvexa_presentation.so")) << "an exported symbol that readelf shows as UNIQUE pins it";
+    EXPECT_FALSE(isMapped("Pontivo.mo"));
 }
 
 } // namespace

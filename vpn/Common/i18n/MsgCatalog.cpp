@@ -17,7 +17,7 @@
 #include <clocale>
 #include <strings.h>
 
-NeverDestroyed<CManualLock> MsgCatalog::sm_bigGettextLock{CManualLock::kSpinCount};
+NeverDestroyed<CManualLock> MsgCatalog::sm_bigGettextLock;
 NeverDestroyed<std::string> MsgCatalog::sm_strCurrentCatalog;
 NeverDestroyed<std::string> MsgCatalog::sm_strCurrentLocale;
 NeverDestroyed<std::string> MsgCatalog::sm_tstrLocalizationPath;
@@ -62,7 +62,7 @@ bool hasSupportedCharset() {
 /// Chinese is told apart by its script, which the region implies where the locale does not name it.
 const char* chineseCode(std::string_view locale) {
     constexpr std::string_view kTraditional[] = {"tw", "mo", "hk", "hant"};
-    std::string region{locale.substr(std::size("zh"))};
+    std::string region{locale.substr(locale.find('-') + 1)};
     if (region.size() > std::string_view("hant").size()) {
         region.resize(std::min(region.find('-'), region.size()));
     }

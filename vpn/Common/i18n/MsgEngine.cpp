@@ -29,6 +29,7 @@ struct Memo {
 
 NeverDestroyed<std::forward_list<MsgDomainBinding>> g_bindings;
 char g_currentDomain[kMsgTextSize] = "messages";
+/// The list that `msgLoadCatalog` searches.
 char g_locales[kMsgTextSize];
 Memo g_memo;
 
@@ -83,8 +84,8 @@ std::optional<MsgMoHandle> mapCatalog(const char* path) {
 }
 
 /// Whether the binding has a catalog for `locales`, after loading one if need be.
-bool selectCatalog(MsgDomainBinding& binding, int category, string_view locales) {
-    if (g_memo.binding == &binding && g_memo.category == category && g_memo.locale == locales &&
+bool selectCatalog(MsgDomainBinding& binding, int category, const char* locales) {
+    if (g_memo.binding == &binding && g_memo.category == category && string_view(g_memo.locale) == locales &&
         holdsCatalog(binding)) {
         return true;
     }
@@ -96,7 +97,7 @@ bool selectCatalog(MsgDomainBinding& binding, int category, string_view locales)
     };
     string_view rest = locales;
     std::string first = takeLocale(rest);
-    if (!load(locales.data())) {
+    if (!load(locales)) {
         const size_t dash = first.find('-');
         if (dash == std::string::npos || !load(first.erase(dash).c_str())) {
             return false;

@@ -66,7 +66,8 @@ const char* msgTranslateMessages(const char* id, const char* locales);
 
 // The steps of a lookup
 
-/// Gives `binding` a catalog for the locale list of the latest lookup. Returns `path`, which names the file, or null.
+/// Gives `binding` a catalog for the locale list of the lookup in progress. Returns `path`, which names the file, or
+/// null.
 char* msgLoadCatalog(char (&path)[kMsgTextSize], const char* directory, const char* categoryName, const char* domain,
                      MsgDomainBinding& binding);
 /// Null when the binding has no catalog, or the catalog no such key.

@@ -3,6 +3,7 @@
 
 #include "MsgCatalog.h"
 
+// NOLINTNEXTLINE(misc-definitions-in-headers): the list is expanded into definitions here alone.
 #define UI_TEXT(name, text) const std::string UITranslator::name{text};
 #include "UITexts.h"
 #undef UI_TEXT

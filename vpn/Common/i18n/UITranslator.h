@@ -8,7 +8,7 @@
 /// The texts as constants. The strings of `UITranslator` are destroyed when the process exits, so a thread that may
 /// still run then, such as the link's receiver, takes its texts from here: `translate(english::ConnectAnyway)`.
 namespace english {
-#define UI_TEXT(name, text) constexpr const char* name = text;
+#define UI_TEXT(name, text) constexpr const char* name = text; // NOLINT(bugprone-macro-parentheses)
 #include "UITexts.h"
 #undef UI_TEXT
 } // namespace english
