@@ -2,7 +2,6 @@
 #include <CoreServices/LaunchServices.h>
 
 #include "Spawn.h"
-#include "UniqueFd.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,12 +29,10 @@ bool startDetached(const char* const* argv) {
     posix_spawn_file_actions_addclosefrom_np(spawner.actions(), STDERR_FILENO + 1);
 
     // The go-between reports through a pipe, because a host that reaps all children would take its exit status.
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const platform::Pipe report = platform::openPipe();
+    if (!report.reader || fcntl(report.reader.get(), F_SETFL, O_NONBLOCK) != 0) {
         return false;
     }
-    const UniqueFd reader{ends[0]};
-    const UniqueFd writer{ends[1]};
     bool started = false;
 
     // Unlike `fork`, this runs none of the host's fork handlers.
@@ -43,13 +40,13 @@ bool startDetached(const char* const* argv) {
     if (goBetween == 0) {
         setsid();
         started = spawner.start(argv) > 0;
-        _exit(write(writer.get(), &started, sizeof started) > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+        _exit(write(report.writer.get(), &started, sizeof started) > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
     }
     if (goBetween < 0) {
         return false;
     }
     platform::waitForChild(goBetween, nullptr);
-    return read(reader.get(), &started, sizeof started) > 0 && started;
+    return read(report.reader.get(), &started, sizeof started) > 0 && started;
 }
 
 } // namespace

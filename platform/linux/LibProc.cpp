@@ -2,6 +2,7 @@
 #include <libproc.h>
 
 #include "ProcFs.h"
+#include "ReadFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,7 +55,7 @@ std::uint16_t localPort(const std::string& tablePath, std::string_view inode) {
     enum Column { LocalAddress = 1, Inode = 9 };
     constexpr int kHexadecimal = 16;
 
-    const std::string table = procfs::readFile(tablePath).value_or("");
+    const std::string table = platform::readRegularFile(tablePath).value_or("");
     for (const std::string_view row : procfs::split(table, '\n')) {
         const auto columns = procfs::split(row, ' ');
         if (columns.size() > Inode && columns[Inode] == inode) {

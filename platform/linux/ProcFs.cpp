@@ -2,28 +2,16 @@
 #include "ProcFs.h"
 
 #include "Owner.h"
-#include "Posix.h"
-#include "UniqueFd.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <dirent.h>
-#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::procfs {
 
 std::string pathOf(int pid, std::string_view entry) {
     return "/proc/" + std::to_string(pid).append("/").append(entry);
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    const UniqueFd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    std::string text;
-    if (!file || !platform::readAll(file.get(), text)) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 std::optional<std::string> readLink(const std::string& path) {

@@ -12,7 +12,6 @@ namespace platform::procfs {
 /// "/proc/<pid>/<entry>".
 std::string pathOf(int pid, std::string_view entry);
 
-std::optional<std::string> readFile(const std::string& path);
 std::optional<std::string> readLink(const std::string& path);
 /// The names in a folder that are numbers: processes or descriptors.
 std::optional<std::vector<int>> listNumbers(const std::string& folder);

@@ -2,6 +2,7 @@
 #include <sys/sysctl.h>
 
 #include "ProcFs.h"
+#include "ReadFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +39,7 @@ std::optional<kinfo_proc> readEntry(int pid) {
     enum Field { State = 0, Parent = 1, Threads = 17, ExitSignal = 35 };
 
     // The line reads "pid (name) fields", and the name may hold anything, brackets too.
-    const std::string line = procfs::readFile(procfs::pathOf(pid, "stat")).value_or("");
+    const std::string line = platform::readRegularFile(procfs::pathOf(pid, "stat")).value_or("");
     const size_t nameStart = line.find('(') + 1;
     const size_t nameEnd = line.rfind(')');
     if (nameEnd == std::string::npos) {

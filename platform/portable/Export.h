@@ -11,5 +11,12 @@
 #define VEXA_C_API extern VEXA_API
 #endif
 
+/// Puts a variable into a data section of that name, where tools outside the library find it.
+#ifdef __APPLE__
+#define VEXA_DATA_SECTION(name) __attribute__((used, section("__DATA," name)))
+#else
+#define VEXA_DATA_SECTION(name) __attribute__((used, section(name)))
+#endif
+
 /// Has the compiler check a printf format. Positions count from 1; `firstArgument` is 0 for a `va_list`.
 #define VEXA_PRINTF(formatPosition, firstArgument) __attribute__((format(printf, formatPosition, firstArgument)))

@@ -1,8 +1,11 @@
 // Starting and awaiting child processes.
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +52,25 @@ private:
     posix_spawnattr_t m_attributes{};
     posix_spawn_file_actions_t m_actions{};
 };
+
+struct Pipe {
+    UniqueFd reader;
+    UniqueFd writer;
+};
+
+/// Both ends are closed on exec. They are empty on failure.
+inline Pipe openPipe() {
+    int ends[] = {-1, -1};
+#ifdef __APPLE__
+    const bool opened = ::pipe(ends) == 0;
+    for (const int end : ends) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+#else
+    const bool opened = pipe2(ends, O_CLOEXEC) == 0;
+#endif
+    return opened ? Pipe{.reader = UniqueFd{ends[0]}, .writer = UniqueFd{ends[1]}} : Pipe{};
+}
 
 /// Waits for a child to end, through signals. `status` may be null.
 inline bool waitForChild(pid_t child, int* status) {

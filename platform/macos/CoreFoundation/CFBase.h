@@ -38,6 +38,12 @@ struct CFObject {
         Locale,
         Number,
         URL,
+        // Of the Security framework
+        Certificate,
+        Policy,
+        PolicySearch,
+        StaticCode,
+        Trust,
     };
 
     constexpr explicit CFObject(Type objectType) : type(objectType) {}

@@ -1,0 +1,130 @@
+// Checks the detached signatures that stand for code signatures.
+#include "SecObjects.h"
+
+#include "ReadFile.h"
+
+#include <climits>
+#include <openssl/cms.h>
+#include <openssl/x509v3.h>
+
+struct SecStaticCodeObject : CFObject {
+    explicit SecStaticCodeObject(const char* file) : CFObject(Type::StaticCode), path(file) {}
+
+    std::string path;
+};
+
+namespace {
+
+constinit CFStringObject g_certificatesKey{"certificates"};
+constinit CFStringObject g_teamIdentifierKey{"teamid"};
+constinit CFStringObject g_timeKey{"signing-time"};
+
+using SignedData = Owner<CMS_ContentInfo, CMS_ContentInfo_free>;
+
+SignedData parse(std::string_view der) {
+    const auto* next = reinterpret_cast<const unsigned char*>(der.data());
+    return SignedData{d2i_CMS_ContentInfo(nullptr, &next, std::ssize(der))};
+}
+
+/// The one signer whose key signed exactly `content`, or null. Who that is, is not yet known.
+CMS_SignerInfo* findSigner(CMS_ContentInfo* signature, std::string_view content) {
+    if (CMS_is_detached(signature) != 1 || sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(signature)) != 1 ||
+        content.size() > INT_MAX) {
+        return nullptr;
+    }
+    const Owner<BIO, BIO_free> input{BIO_new_mem_buf(content.data(), static_cast<int>(content.size()))};
+    if (!input ||
+        CMS_verify(signature, nullptr, nullptr, input.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1) {
+        return nullptr;
+    }
+    return sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature), 0);
+}
+
+bool maySignCode(X509* certificate) {
+    // Without the extension, OpenSSL reports every extended usage as allowed.
+    return (X509_get_extension_flags(certificate) & EXFLAG_XKUSAGE) != 0 &&
+           (X509_get_extended_key_usage(certificate) & XKU_CODE_SIGN) != 0 &&
+           (X509_get_key_usage(certificate) & KU_DIGITAL_SIGNATURE) != 0;
+}
+
+/// False when there is a signing time that cannot be read, which must not pass for none.
+bool addSigningTime(CFDictionaryObject& information, const CMS_SignerInfo* signer) {
+    X509_ATTRIBUTE* attribute =
+        CMS_signed_get_attr(signer, CMS_signed_get_attr_by_NID(signer, NID_pkcs9_signingTime, -1));
+    if (!attribute) {
+        return true;
+    }
+    const ASN1_TYPE* value = X509_ATTRIBUTE_get0_type(attribute, 0);
+    const bool isTime = value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME);
+    const auto seconds = platform::secondsOf(isTime ? value->value.asn1_string : nullptr);
+    if (!seconds) {
+        return false;
+    }
+    const CFAbsoluteTime time = static_cast<double>(*seconds) - kCFAbsoluteTimeIntervalSince1970;
+    information.set(platform::retained(kSecCodeInfoTime), platform::makeObject<CFDateObject>(time));
+    return true;
+}
+
+} // namespace
+
+const CFStringRef kSecCodeInfoCertificates = &g_certificatesKey;
+const CFStringRef kSecCodeInfoTeamIdentifier = &g_teamIdentifierKey;
+const CFStringRef kSecCodeInfoTime = &g_timeKey;
+
+CFRef<CFDictionaryRef> platform::verifyCodeSignature(std::string_view content, std::string_view signature) {
+    const OpenSslErrorScope errors;
+    const SignedData signedData = parse(signature);
+    CMS_SignerInfo* signer = signedData ? findSigner(signedData.get(), content) : nullptr;
+    if (!signer) {
+        return nullptr;
+    }
+    X509* leaf = nullptr;
+    CMS_SignerInfo_get0_algs(signer, nullptr, &leaf, nullptr, nullptr);
+    // The signing time is only the signer's word, so it cannot revive a certificate that has expired.
+    Chain chain = buildChain(leaf, CertificateStack{CMS_get1_certs(signedData.get())}.get(), time(nullptr));
+    auto information = makeObject<CFDictionaryObject>();
+    if (chain.verdict != kSecTrustResultUnspecified || !maySignCode(leaf) || !addSigningTime(*information, signer)) {
+        return nullptr;
+    }
+    information->set(retained(kSecCodeInfoCertificates), std::move(chain.certificates));
+    information->set(retained(kSecCodeInfoTeamIdentifier), subjectField(leaf, NID_organizationalUnitName));
+    return information;
+}
+
+OSStatus SecStaticCodeCreateWithPath(CFURLRef path, SecCSFlags, SecStaticCodeRef* code) {
+    const char* file = platform::filePath(path);
+    if (!file || !code) {
+        return errSecParam;
+    }
+    if (!CFURLResourceIsReachable(path, nullptr)) {
+        return errSecCSStaticCodeNotFound;
+    }
+    *code = platform::makeObject<SecStaticCodeObject>(file).release();
+    return errSecSuccess;
+}
+
+OSStatus SecStaticCodeCheckValidity(SecStaticCodeRef code, SecCSFlags flags, SecRequirementRef requirement) {
+    if (requirement) {
+        return errSecParam;
+    }
+    CFDictionaryRef information = nullptr;
+    const OSStatus status = SecCodeCopySigningInformation(code, flags, &information);
+    CFRelease(information);
+    return status;
+}
+
+OSStatus SecCodeCopySigningInformation(SecStaticCodeRef code, SecCSFlags, CFDictionaryRef* information) {
+    if (!code || !information) {
+        return errSecParam;
+    }
+    const auto signature = platform::readRegularFile(code->path + ".sig");
+    if (!signature) {
+        return errSecCSUnsigned;
+    }
+    const auto content = platform::readRegularFile(code->path);
+    if (!content) {
+        return errSecCSStaticCodeNotFound;
+    }
+    *information = platform::verifyCodeSignature(*content, *signature).release();
+    return *information ? errSecSuccess : errSecCSSignatureFailed;
+}

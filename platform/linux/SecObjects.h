@@ -1,0 +1,47 @@
+// What the Security calls share: certificates and their chains, on OpenSSL.
+#pragma once
+
+#include "CFObjects.h"
+#include "OpenSslErrorScope.h"
+
+#include <Security/Security.h>
+#include <openssl/x509.h>
+#include <optional>
+
+struct SecCertificateObject : CFObject {
+    /// Takes a reference of its own.
+    explicit SecCertificateObject(X509* certificate) : CFObject(Type::Certificate), x509(certificate) {
+        X509_up_ref(certificate);
+    }
+
+    Owner<X509, X509_free> x509;
+};
+
+namespace platform {
+
+inline void freeCertificates(STACK_OF(X509) * certificates) {
+    sk_X509_pop_free(certificates, X509_free);
+}
+using CertificateStack = Owner<STACK_OF(X509), freeCertificates>;
+
+/// Null when `object` is null or no certificate.
+X509* x509Of(CFTypeRef object);
+
+/// The first field of that kind in the certificate's subject. Null when there is none, or it is no text.
+CFRef<CFStringRef> subjectField(const X509* certificate, int nid);
+
+std::optional<time_t> secondsOf(const ASN1_TIME* time);
+
+struct Chain {
+    SecTrustResultType verdict = kSecTrustResultInvalid;
+    /// Leaf first, as far as it could be built.
+    CFRef<CFArrayRef> certificates;
+};
+
+/// Builds and judges the chain from `leaf` to a trust anchor. `helpers`, which may be null, are not trusted.
+Chain buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when);
+
+/// The signing information of `content`; null unless the DER bytes `signature` are a valid code signature of it.
+CFRef<CFDictionaryRef> verifyCodeSignature(std::string_view content, std::string_view signature);
+
+} // namespace platform

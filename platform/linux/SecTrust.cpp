@@ -1,0 +1,160 @@
+// Builds certificate chains and judges them against the trust anchors.
+#include "SecObjects.h"
+
+#include "BuildSettings.h"
+
+#include <algorithm>
+
+struct SecPolicyObject : CFObject {
+    SecPolicyObject() : CFObject(Type::Policy) {}
+};
+
+struct SecPolicySearchObject : CFObject {
+    explicit SecPolicySearchObject(bool matches) : CFObject(Type::PolicySearch), hasNext(matches) {}
+
+    bool hasNext;
+};
+
+struct SecTrustObject : CFObject {
+    SecTrustObject() : CFObject(Type::Trust) {}
+
+    platform::CertificateStack certificates{sk_X509_new_null()};
+    std::optional<time_t> date;
+    platform::Chain chain;
+    std::vector<CSSM_TP_APPLE_EVIDENCE_INFO> statuses;
+};
+
+namespace {
+
+constexpr int kRecoverableErrors[] = {
+    X509_V_ERR_CERT_HAS_EXPIRED,
+    X509_V_ERR_CERT_NOT_YET_VALID,
+    X509_V_ERR_CERT_UNTRUSTED,
+    X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT,
+    X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN,
+    X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT,
+    X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY,
+    X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE,
+};
+
+/// Goes on after a recoverable error, so that it cannot hide a fatal one. OpenSSL remembers that there was an error.
+int continueIfRecoverable(int passed, X509_STORE_CTX* context) {
+    return passed || std::ranges::count(kRecoverableErrors, X509_STORE_CTX_get_error(context)) > 0;
+}
+
+CFRef<CFArrayRef> makeArray(const STACK_OF(X509) * certificates) {
+    CFRef<CFMutableArrayRef> array{CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks)};
+    for (int i = 0; i < sk_X509_num(certificates); ++i) {
+        CFArrayAppendValue(array.get(),
+                           platform::makeObject<SecCertificateObject>(sk_X509_value(certificates, i)).get());
+    }
+    return array;
+}
+
+UInt32 statusAt(const X509* certificate, time_t when) {
+    const auto start = platform::secondsOf(X509_get0_notBefore(certificate));
+    const auto end = platform::secondsOf(X509_get0_notAfter(certificate));
+    return (!start || when < *start ? CSSM_CERT_STATUS_NOT_VALID_YET : 0) |
+           (!end || when > *end ? CSSM_CERT_STATUS_EXPIRED : 0);
+}
+
+} // namespace
+
+platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when) {
+    const Owner<X509_STORE, X509_STORE_free> anchors{X509_STORE_new()};
+    const Owner<X509_STORE_CTX, X509_STORE_CTX_free> context{X509_STORE_CTX_new()};
+    if (!anchors || !context || X509_STORE_CTX_init(context.get(), anchors.get(), leaf, helpers) != 1) {
+        return {};
+    }
+    // Without the file the store stays empty, and no chain ends in it.
+    X509_STORE_load_file(anchors.get(), build_settings::kTrustAnchors);
+    // An anchor need not be a root.
+    X509_STORE_CTX_set_flags(context.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    X509_STORE_CTX_set_time(context.get(), 0, when);
+    X509_STORE_CTX_set_verify_cb(context.get(), continueIfRecoverable);
+
+    Chain chain;
+    if (X509_verify_cert(context.get()) != 1) {
+        chain.verdict = kSecTrustResultFatalTrustFailure;
+    } else if (X509_STORE_CTX_get_error(context.get()) != X509_V_OK) {
+        chain.verdict = kSecTrustResultRecoverableTrustFailure;
+    } else {
+        chain.verdict = kSecTrustResultUnspecified;
+    }
+    chain.certificates = makeArray(X509_STORE_CTX_get0_chain(context.get()));
+    return chain;
+}
+
+OSStatus SecPolicySearchCreate(CSSM_CERT_TYPE type, const CSSM_OID* policy, const CSSM_DATA* value,
+                               SecPolicySearchRef* search) {
+    if (!search) {
+        return errSecParam;
+    }
+    const bool matches = type == CSSM_CERT_X_509v3 && policy == &CSSMOID_APPLE_X509_BASIC && !value;
+    *search = platform::makeObject<SecPolicySearchObject>(matches).release();
+    return errSecSuccess;
+}
+
+OSStatus SecPolicySearchCopyNext(SecPolicySearchRef search, SecPolicyRef* policy) {
+    if (!search || !policy) {
+        return errSecParam;
+    }
+    if (!std::exchange(search->hasNext, false)) {
+        return errSecItemNotFound;
+    }
+    *policy = platform::makeObject<SecPolicyObject>().release();
+    return errSecSuccess;
+}
+
+OSStatus SecTrustCreateWithCertificates(CFTypeRef certificates, CFTypeRef policy, SecTrustRef* trust) {
+    const auto* array =
+        CFGetTypeID(certificates) == CFArrayGetTypeID() ? static_cast<CFArrayRef>(certificates) : nullptr;
+    if (!array || array->values.empty() || !policy || !trust) {
+        return errSecParam;
+    }
+    auto created = platform::makeObject<SecTrustObject>();
+    for (const CFTypeRef value : array->values) {
+        X509* certificate = platform::x509Of(value);
+        if (!certificate || X509_add_cert(created->certificates.get(), certificate, X509_ADD_FLAG_UP_REF) != 1) {
+            return errSecParam;
+        }
+    }
+    *trust = created.release();
+    return errSecSuccess;
+}
+
+OSStatus SecTrustSetVerifyDate(SecTrustRef trust, CFDateRef date) {
+    // No certificate can name a date beyond these years.
+    if (!trust || !date || !platform::hasFourDigitYear(date->time)) {
+        return errSecParam;
+    }
+    trust->date = static_cast<time_t>(date->time + kCFAbsoluteTimeIntervalSince1970);
+    return errSecSuccess;
+}
+
+OSStatus SecTrustEvaluate(SecTrustRef trust, SecTrustResultType* result) {
+    if (!trust || !result) {
+        return errSecParam;
+    }
+    const OpenSslErrorScope errors;
+    const time_t when = trust->date.value_or(time(nullptr));
+    trust->chain = platform::buildChain(sk_X509_value(trust->certificates.get(), 0), trust->certificates.get(), when);
+    trust->statuses.clear();
+    for (CFIndex i = 0; i < CFArrayGetCount(trust->chain.certificates.get()); ++i) {
+        const X509* certificate = platform::x509Of(CFArrayGetValueAtIndex(trust->chain.certificates.get(), i));
+        trust->statuses.push_back({.StatusBits = statusAt(certificate, when)});
+    }
+    *result = trust->chain.verdict;
+    return errSecSuccess;
+}
+
+OSStatus SecTrustGetResult(SecTrustRef trust, SecTrustResultType* result, CFArrayRef* chain,
+                           CSSM_TP_APPLE_EVIDENCE_INFO** statuses) {
+    if (!trust || !trust->chain.certificates || !result || !chain || !statuses) {
+        return errSecParam;
+    }
+    *result = trust->chain.verdict;
+    *chain = platform::retained(trust->chain.certificates.get()).release();
+    *statuses = trust->statuses.data();
+    return errSecSuccess;
+}

@@ -1,0 +1,27 @@
+// Reads a whole file that someone else may have put there.
+#pragma once
+
+#include "Posix.h"
+#include "UniqueFd.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace platform {
+
+/// Nothing for a file that cannot be read or has 2 GiB or more, and for a pipe or a device, which might never end.
+inline std::optional<std::string> readRegularFile(const std::string& path) {
+    const UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > INT_MAX) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(status.st_size));
+    return readAll(file.get(), bytes) ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+// Starts executables whose signature has been verified.
+#include "wk_process.h"
+
+#include "Spawn.h"
+#include "wk_file_verify.h"
+#include "wk_log.h"
+#include "wk_string.h"
+
+namespace {
+
+constexpr int kMaxArguments = 253;
+constexpr int kMaxWords = 255;
+constexpr size_t kCommandLineSize = 2048;
+constexpr size_t kLaunchTextSize = 4097;
+constexpr int kNotStarted = 0;
+constexpr int kNoFlags = 0;
+
+void logLaunch(const char* operation, const char* const* vector) {
+    char text[kLaunchTextSize] = "";
+    for (; *vector; ++vector) {
+        wk_strlcatA(text, *vector, sizeof text);
+        wk_strlcatA(text, " ", sizeof text);
+    }
+    WK_LOG_AS(operation, WK_LEVEL_DEBUG, "launching process (%s)", text);
+}
+
+} // namespace
+
+int wk_launch_process_return_pid(const char* path, int argc, char** argv, const char* signer, int /*flags*/) {
+    if (!path || (argc > 0 && !argv) || wk_file_verify(path, signer, WK_SIGNATURE_CODE) != WK_SUCCESS) {
+        return kNotStarted;
+    }
+    const char* vector[1 + kMaxArguments + 1] = {path};
+    for (int i = 0; i < argc && argv[i]; ++i) {
+        if (i == kMaxArguments) {
+            WK_LOG_ERROR("too many arguments for (%s)", path);
+            return kNotStarted;
+        }
+        vector[1 + i] = argv[i];
+    }
+    logLaunch(__func__, vector);
+    const pid_t child = platform::Spawner().start(vector);
+    if (child < 0) {
+        WK_LOG_ERROR("error forking process.");
+        return kNotStarted;
+    }
+    return child;
+}
+
+int wk_launch_process_cmdline_return_pid(const char* path, const char* commandLine, const char* signer) {
+    char line[kCommandLineSize] = "";
+    wk_strlcpyA(line, commandLine, sizeof line);
+    char* words[kMaxWords];
+    int count = 0;
+    wk_split_command_line(line, &count, words, kMaxWords);
+    return wk_launch_process_return_pid(path, count, words, signer, kNoFlags);
+}
+
+int wk_launch_process_argv(const char* path, int argc, char** argv, const char* signer) {
+    if (wk_is_null_or_empty(path)) {
+        return WK_ERROR_INVALID_PARAMETER;
+    }
+    return wk_result(wk_launch_process_return_pid(path, argc, argv, signer, kNoFlags) != kNotStarted);
+}
+
+int wk_launch_process(const char* path, const char* commandLine, const char* signer) {
+    if (wk_is_null_or_empty(path)) {
+        return WK_ERROR_INVALID_PARAMETER;
+    }
+    return wk_result(wk_launch_process_cmdline_return_pid(path, commandLine, signer) != kNotStarted);
+}

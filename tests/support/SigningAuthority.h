@@ -1,0 +1,58 @@
+// Throwaway certificates, and code signatures made with them.
+#pragma once
+
+#include "BuildSettings.h"
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <openssl/types.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+/// What a certificate says. As it stands, that of the suite's own signer.
+struct CertificateTerms {
+    std::string commonName = "Test Signer";
+    /// The organisational unit; empty for none.
+    std::string team = build_settings::kTeamIdentifier;
+    bool isAuthority = false;
+    /// In the words of OpenSSL's configuration; empty for no such extension. An authority has neither.
+    std::string keyUsage = "digitalSignature";
+    std::string extendedKeyUsage = "codeSigning";
+    time_t notBefore = 946'684'800;  // 2000
+    time_t notAfter = 4'102'444'800; // 2100
+};
+
+/// A new key with its certificate.
+class Identity {
+public:
+    /// Self-signed.
+    explicit Identity(const CertificateTerms& terms) : Identity(terms, nullptr) {}
+    Identity issue(const CertificateTerms& terms = {}) const { return Identity(terms, this); }
+
+    /// Adds the certificate to the library's trust anchors. [in the sandbox]
+    void trust() const;
+    /// Has the signatures of this identity carry the certificate of `other` beside those of its own chain.
+    void carry(const Identity& other) { m_carried.push_back(other.m_certificate); }
+    /// Writes "<file>.sig".
+    void sign(const std::filesystem::path& file, std::optional<time_t> signingTime = time(nullptr)) const;
+
+    std::string certificateDer() const;
+    std::string certificatePem() const;
+    std::string keyPem() const;
+
+private:
+    Identity(const CertificateTerms& terms, const Identity* issuer);
+
+    std::shared_ptr<EVP_PKEY> m_key;
+    std::shared_ptr<X509> m_certificate;
+    std::vector<std::shared_ptr<X509>> m_carried;
+};
+
+/// A new root, already trusted. `trustedAuthority().issue().sign(tool)` makes `tool` one of the suite's own.
+Identity trustedAuthority(const std::string& commonName = "Test Root");
+
+} // namespace test
