@@ -19,34 +19,14 @@ bool isProgram(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-/// The opener may live as long as the browser, and nobody would wait for it then. So a go-between starts it and ends
-/// at once, which leaves it to the system.
-bool startDetached(const char* const* argv) {
+/// The opener may live as long as the browser, and nobody would wait for it then.
+bool startOpener(const char* const* argv) {
     platform::Spawner spawner;
     for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         posix_spawn_file_actions_addopen(spawner.actions(), standard, "/dev/null", O_RDWR, 0);
     }
     posix_spawn_file_actions_addclosefrom_np(spawner.actions(), STDERR_FILENO + 1);
-
-    // The go-between reports through a pipe, because a host that reaps all children would take its exit status.
-    const platform::Pipe report = platform::openPipe();
-    if (!report.reader || fcntl(report.reader.get(), F_SETFL, O_NONBLOCK) != 0) {
-        return false;
-    }
-    bool started = false;
-
-    // Unlike `fork`, this runs none of the host's fork handlers.
-    const pid_t goBetween = _Fork();
-    if (goBetween == 0) {
-        setsid();
-        started = spawner.start(argv) > 0;
-        _exit(write(report.writer.get(), &started, sizeof started) > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    if (goBetween < 0) {
-        return false;
-    }
-    platform::waitForChild(goBetween, nullptr);
-    return read(report.reader.get(), &started, sizeof started) > 0 && started;
+    return platform::startDetached(spawner, argv) > 0;
 }
 
 } // namespace
@@ -77,7 +57,7 @@ OSStatus LSOpenURLsWithRole(CFArrayRef urls, LSRolesMask /*roles*/, const AEKeyD
     for (CFIndex i = 0; i < CFArrayGetCount(urls); ++i) {
         const CFStringRef text = CFURLGetString(static_cast<CFURLRef>(CFArrayGetValueAtIndex(urls, i)));
         const char* argv[] = {parameters->application->path, text->text.data(), nullptr};
-        if (!startDetached(argv)) {
+        if (!startOpener(argv)) {
             return kLSUnknownErr;
         }
     }

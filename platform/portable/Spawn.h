@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -80,6 +81,32 @@ inline bool waitForChild(pid_t child, int* status) {
         }
     }
     return true;
+}
+
+/// Like `Spawner::start`, for a program that nobody will wait for. A go-between starts it in a new session and ends at
+/// once, which leaves the reaping to the system.
+inline pid_t startDetached(const Spawner& spawner, const char* const* argv) {
+    // The go-between reports through a pipe, because a host that reaps all children would take its exit status.
+    const Pipe report = openPipe();
+    if (!report.reader || fcntl(report.reader.get(), F_SETFL, O_NONBLOCK) != 0) {
+        return -1;
+    }
+#ifdef __APPLE__
+    const pid_t goBetween = fork();
+#else
+    const pid_t goBetween = _Fork(); // Unlike `fork`, this runs none of the host's fork handlers.
+#endif
+    pid_t started = -1;
+    if (goBetween == 0) {
+        setsid();
+        started = spawner.start(argv);
+        _exit(write(report.writer.get(), &started, sizeof started) > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    if (goBetween < 0) {
+        return -1;
+    }
+    waitForChild(goBetween, nullptr);
+    return read(report.reader.get(), &started, sizeof started) > 0 ? started : -1;
 }
 
 } // namespace platform

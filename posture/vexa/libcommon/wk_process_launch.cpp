@@ -15,6 +15,8 @@ constexpr size_t kLaunchTextSize = 4097;
 constexpr int kNotStarted = 0;
 constexpr int kNoFlags = 0;
 
+enum class Kinship { Child, Detached };
+
 void logLaunch(const char* operation, const char* const* vector) {
     char text[kLaunchTextSize] = "";
     for (; *vector; ++vector) {
@@ -24,27 +26,36 @@ void logLaunch(const char* operation, const char* const* vector) {
     WK_LOG_AS(operation, WK_LEVEL_DEBUG, "launching process (%s)", text);
 }
 
-} // namespace
-
-int wk_launch_process_return_pid(const char* path, int argc, char** argv, const char* signer, int /*flags*/) {
+int launch(const char* operation, Kinship kinship, const char* path, int argc, char** argv, const char* signer) {
     if (!path || (argc > 0 && !argv) || wk_file_verify(path, signer, WK_SIGNATURE_CODE) != WK_SUCCESS) {
         return kNotStarted;
     }
     const char* vector[1 + kMaxArguments + 1] = {path};
     for (int i = 0; i < argc && argv[i]; ++i) {
         if (i == kMaxArguments) {
-            WK_LOG_ERROR("too many arguments for (%s)", path);
+            WK_LOG_AS(operation, WK_LEVEL_ERROR, "too many arguments for (%s)", path);
             return kNotStarted;
         }
         vector[1 + i] = argv[i];
     }
-    logLaunch(__func__, vector);
-    const pid_t child = platform::Spawner().start(vector);
+    logLaunch(operation, vector);
+    const platform::Spawner spawner;
+    const pid_t child = kinship == Kinship::Child ? spawner.start(vector) : platform::startDetached(spawner, vector);
     if (child < 0) {
-        WK_LOG_ERROR("error forking process.");
+        WK_LOG_AS(operation, WK_LEVEL_ERROR, "error forking process.");
         return kNotStarted;
     }
     return child;
+}
+
+} // namespace
+
+int wk_launch_process_return_pid(const char* path, int argc, char** argv, const char* signer, int /*flags*/) {
+    return launch(__func__, Kinship::Child, path, argc, argv, signer);
+}
+
+int wk_launch_process_detached(const char* path, int argc, char** argv, const char* signer) {
+    return launch("wk_launch_process_return_pid", Kinship::Detached, path, argc, argv, signer);
 }
 
 int wk_launch_process_cmdline_return_pid(const char* path, const char* commandLine, const char* signer) {

@@ -31,19 +31,19 @@ public:
     /// Whether the profile's TrawlCount allows a bundle, and the storage location is not the resources folder.
     bool IsEnabled() const;
 
-    /// `generateTRAWL`, if enabled.
+    /// Removes the oldest bundles until one more fits, then starts the tool, provided that our team signed it.
     int Generate() const;
     /// If enabled, `executeAddon` for each whatever their results, then `Generate`.
     int RunAddonsThenGenerate(const std::list<Addon>& addons) const;
     /// `Generate` for a program of the suite.
     static void GenerateNow();
 
-    /// Removes the oldest bundles until one more fits, then starts the tool, provided that our team signed it.
-    int generateTRAWL() const;
     /// Waits for a shell command, and saves it with its output. An API call is not supported, and fails.
     static int executeAddon(const Addon& addon);
 
 private:
+    int generateTRAWL() const;
+
     bool m_bFromService;
     int m_iMaxBundles = 0;
     int m_iComponentId;
