@@ -197,10 +197,11 @@ Value readDocument(std::string_view xml, std::string& failure) {
         failure = "No XML document";
         return nullptr;
     }
+    platform::confine(*context);
     // Without a handler of our own, errors would go to the host's or to standard error.
     context->sax->serror = [](void*, auto*) {};
-    const Owner<xmlDoc, xmlFreeDoc> document{xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()),
-                                                               nullptr, nullptr, platform::kSafeXmlOptions)};
+    const Owner<xmlDoc, xmlFreeDoc> document{
+        xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, context->options)};
     const xmlNode* root = xmlDocGetRootElement(document.get());
     if (!root) {
         failure = "Malformed XML on line " + std::to_string(context->lastError.line);

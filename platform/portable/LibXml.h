@@ -10,14 +10,18 @@ namespace platform {
 
 using XmlContext = Owner<xmlParserCtxt, xmlFreeParserCtxt>;
 
-/// Options replace the defaults that a context takes from the process, so what is missing here is off: loading
-/// external entities and DTDs, and lifting the limits on size and depth.
-constexpr int kSafeXmlOptions = XML_PARSE_NONET;
-
 /// Call before making a context: the library's own first-use set-up is not safe on two threads at once.
 /// It is never undone, since the host may still need it.
 inline void prepareLibXml() {
     [[maybe_unused]] static const bool prepared = (xmlInitParser(), true);
+}
+
+/// Drops the defaults that a new context takes from the process. It then loads no external entity or DTD, never uses
+/// the network, and keeps its limits on size and depth.
+inline void confine(xmlParserCtxt& context) {
+    // The call below adds to these bits but clears none.
+    context.options = 0;
+    xmlCtxtUseOptions(&context, XML_PARSE_NONET);
 }
 
 /// Empty for null.

@@ -1,9 +1,9 @@
 #include "XmlParser.h"
 
 #include "AppLogCapture.h"
+#include "CarelessXmlHost.h"
 #include "Sandbox.h"
 
-#include <libxml/parser.h>
 #include <thread>
 
 namespace {
@@ -92,22 +92,12 @@ TEST_F(Parser, UnusableInputGivesNoEvent) {
 }
 
 TEST_F(Parser, LoadsNothingExternalWhateverTheHostSet) {
-    static int loads = 0;
-    const xmlExternalEntityLoader loader = [](const char*, const char*, xmlParserCtxt*) -> xmlParserInput* {
-        ++loads;
-        return nullptr;
-    };
-    xmlSetExternalEntityLoader(loader);
-    xmlSubstituteEntitiesDefault(1);
-    xmlLoadExtDtdDefaultValue = XML_DETECT_IDS;
-    xmlDoValidityCheckingDefaultValue = 1;
-
+    const test::CarelessXmlHost host;
     eventsOf("<!DOCTYPE a [<!ENTITY e SYSTEM '/etc/passwd'>]><a>&e;</a>", kTrim);
     eventsOf("<!DOCTYPE a [<!ENTITY % p SYSTEM '/etc/passwd'>%p;]><a/>", kTrim);
     EXPECT_EQ(eventsOf("<!DOCTYPE a SYSTEM 'http://127.0.0.1/a.dtd'><a/>", kTrim), "<a a>");
-    EXPECT_EQ(loads, 0);
-    EXPECT_EQ(xmlGetExternalEntityLoader(), loader);
-    EXPECT_EQ(xmlSubstituteEntitiesDefault(0), 1);
+    EXPECT_EQ(host.loads, 0);
+    EXPECT_TRUE(host.keptItsSettings());
 }
 
 TEST_F(Parser, EntityBombIsRefused) {

@@ -1,4 +1,5 @@
 #include "CFValues.h"
+#include "CarelessXmlHost.h"
 #include "Sandbox.h"
 
 namespace {
@@ -69,7 +70,6 @@ TEST_F(PropertyList, OtherSpellingsAreRead) {
 }
 
 TEST_F(PropertyList, DamageIsRefusedWithAReasonAndInSilence) {
-    test::writeFile("/tmp/secret", "42");
     const std::string cases[] = {
         "",
         "<plist><dict>",
@@ -87,7 +87,6 @@ TEST_F(PropertyList, DamageIsRefusedWithAReasonAndInSilence) {
         "<plist><date>2023-02-29T00:00:00Z</date></plist>",
         "<plist><data>Zm9v!</data></plist>",
         "<plist><data>Zm9vY</data></plist>",
-        "<!DOCTYPE plist [<!ENTITY e SYSTEM '/tmp/secret'>]><plist><string>&e;</string></plist>",
         nestedArrays(129),
         nestedArrays(100'000),
     };
@@ -98,6 +97,15 @@ TEST_F(PropertyList, DamageIsRefusedWithAReasonAndInSilence) {
         EXPECT_NE(CFRef<CFStringRef>{reason}, nullptr) << xml.substr(0, 100);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(PropertyList, LoadsNothingExternalWhateverTheHostSet) {
+    const test::CarelessXmlHost host;
+    EXPECT_EQ(read("<!DOCTYPE plist [<!ENTITY e SYSTEM '/etc/passwd'>]><plist><string>&e;</string></plist>"), nullptr);
+    read("<!DOCTYPE plist [<!ENTITY % p SYSTEM '/etc/passwd'>%p;]><plist><true/></plist>");
+    EXPECT_NE(read("<!DOCTYPE plist SYSTEM 'http://127.0.0.1/list.dtd'><plist><true/></plist>"), nullptr);
+    EXPECT_EQ(host.loads, 0);
+    EXPECT_TRUE(host.keptItsSettings());
 }
 
 TEST_F(PropertyList, WritesOnlyWhatCanBeReadBack) {

@@ -111,7 +111,7 @@ platform::XmlContext createMemoryContext(std::string_view document) {
 }
 
 int parseDocument(xmlParserCtxt& context, UserData& userData) {
-    xmlCtxtUseOptions(&context, platform::kSafeXmlOptions);
+    platform::confine(context);
     context._private = &userData;
 
     xmlSAXHandler handler{};
