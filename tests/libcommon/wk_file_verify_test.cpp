@@ -1,0 +1,199 @@
+#include "wk_file_verify.h"
+
+#include "LogCapture.h"
+#include "MachO.h"
+#include "SigningAuthority.h"
+
+#include <openssl/err.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::Identity;
+using test::readFile;
+using test::writeFile;
+
+constexpr const char* kTeam = build_settings::kTeamIdentifier;
+constexpr const char* kOrganisation = build_settings::kOrganisation;
+constexpr time_t kKillDate = build_settings::kKillDate;
+constexpr time_t kYear = 365 * 24 * 3600;
+
+constexpr char kPassed[] = "passed";
+constexpr char kInvalid[] = "debug check_signature: [tool] fails signature check";
+constexpr char kOtherSigner[] = "debug check_signer: signer comparison failed";
+
+class FileVerify : public test::Sandboxed {
+protected:
+    void prepare() override {
+        root.trust();
+        writeFile("tool", "content\n");
+    }
+
+    /// "passed", or what was logged after the opening record.
+    std::string verdict(const char* signer, const char* path = "tool", int type = 1) {
+        const int result = wk_file_verify(path, signer, type);
+        EXPECT_EQ(ERR_peek_error(), 0U) << "left in the host's error queue";
+        std::string reasons;
+        for (const std::string& record : log.take()) {
+            if (record.find("verifying file signature: ") == std::string::npos) {
+                reasons += (reasons.empty() ? "" : "\n") + record;
+            }
+        }
+        EXPECT_EQ(result, reasons.empty() ? 0 : -1) << reasons;
+        return result == 0 ? kPassed : reasons;
+    }
+
+    const Identity root{{.commonName = "Root", .isAuthority = true}};
+    const Identity intermediate = root.issue({.commonName = "Intermediate", .isAuthority = true});
+    const Identity leaf = intermediate.issue({.commonName = "Leaf"});
+    test::LogCapture log;
+};
+
+TEST_F(FileVerify, TheOpensslCommandMakesASignatureForEveryNameOfItsChain) {
+    writeFile("leaf.pem", leaf.certificatePem());
+    writeFile("leaf.key", leaf.keyPem());
+    writeFile("chain.pem", intermediate.certificatePem());
+    const std::string sign =
+        "openssl cms -sign -binary -outform DER -in tool -out tool.sig -signer leaf.pem -inkey leaf.key";
+    test::shell(sign + " -certfile chain.pem");
+    for (const char* signer : {kTeam, "Leaf", "Intermediate", "Root"}) {
+        EXPECT_EQ(verdict(signer), kPassed) << signer;
+    }
+    EXPECT_EQ(verdict("leaf"), kOtherSigner);
+    EXPECT_EQ(verdict(kTeam, "tool", 2), "debug check_signer: unsupported signature type");
+
+    test::shell(sign);
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "with a gap in the chain";
+
+    test::shell(sign + " -certfile chain.pem -nodetach");
+    writeFile("tool", "other content");
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "with content of its own";
+}
+
+TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "unsigned";
+
+    leaf.sign("tool");
+    ASSERT_EQ(verdict(kTeam), kPassed);
+    writeFile("tool", "content\r\n");
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "changed";
+    writeFile("tool", "content\n");
+
+    const std::string signature = readFile("tool.sig");
+    std::string damaged = signature;
+    damaged.back() ^= 1;
+    for (const std::string& bytes : {damaged, signature.substr(0, signature.size() / 2), std::string()}) {
+        writeFile("tool.sig", bytes);
+        EXPECT_EQ(verdict(kTeam), kInvalid) << bytes.size();
+    }
+    fs::remove("tool.sig");
+    ASSERT_EQ(mkfifo("tool.sig", S_IRWXU), 0);
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "a pipe without a writer";
+
+    fs::remove("tool.sig");
+    leaf.sign("tool");
+    fs::remove(build_settings::kTrustAnchors);
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "no anchors";
+    intermediate.trust();
+    EXPECT_EQ(verdict(kTeam), kPassed);
+
+    EXPECT_EQ(verdict(kTeam, "missing"), "debug copySecStaticCodeFromPath: SecStaticCodeCreateWithPath -67068");
+    EXPECT_EQ(verdict(kTeam, "\xFF"), "debug copySecStaticCodeFromPath: CFStringCreateWithCString alloc failure");
+    for (const auto& [signer, path] : {std::pair{kTeam, ""}, {kTeam, nullptr}, {"", "tool"}, {nullptr, "tool"}}) {
+        EXPECT_EQ(verdict(signer, path), "debug wk_file_verify_with_killdate: invalid input");
+    }
+}
+
+TEST_F(FileVerify, TheSignerNeedsAValidChainAndTheRightToSignCode) {
+    const std::pair<const char*, Identity> signers[] = {
+        {"self-signed", Identity({})},
+        {"under a root of the same name", Identity({.commonName = "Root", .isAuthority = true}).issue()},
+        {"under a certificate that is no authority", leaf.issue()},
+        {"for servers", root.issue({.extendedKeyUsage = "serverAuth"})},
+        {"for no stated purpose", root.issue({.extendedKeyUsage = ""})},
+        {"not for signatures", root.issue({.keyUsage = "keyAgreement"})},
+        {"expired", root.issue({.notAfter = kKillDate + 1})},
+    };
+    for (const auto& [what, signer] : signers) {
+        signer.sign("tool", kKillDate);
+        EXPECT_EQ(verdict(kTeam), kInvalid) << what;
+    }
+}
+
+TEST_F(FileVerify, OnlyTheWholeNamesOfTheVerifiedChainCount) {
+    Identity signer = root.issue({.commonName = std::string("Wanted\0not", 10)});
+    signer.carry(root.issue({.commonName = "Wanted"}));
+    signer.sign("tool");
+    EXPECT_EQ(verdict("Root"), kPassed);
+    EXPECT_EQ(verdict("Wanted"), kOtherSigner);
+}
+
+TEST_F(FileVerify, TheTeamIsTheLeafsAndSignedNoEarlierThanTheKillDate) {
+    root.issue({.commonName = kTeam, .team = "OTHERTEAM1"}).sign("tool");
+    EXPECT_EQ(verdict(kTeam),
+              "error check_signer: Mismatched Team ID. Expected: " + std::string(kTeam) + ", Found: OTHERTEAM1");
+    root.issue({.team = ""}).sign("tool");
+    EXPECT_EQ(verdict(kTeam), "error check_signer: Failed to extract team ID from signature");
+
+    leaf.sign("tool", kKillDate - 1);
+    EXPECT_EQ(verdict(kTeam), "error check_signer: timestamp verification failed, past killdate. (tool)");
+    EXPECT_EQ(verdict("Leaf"), kPassed);
+    leaf.sign("tool", kKillDate);
+    EXPECT_EQ(verdict(kTeam), kPassed);
+    EXPECT_EQ(wk_file_verify_with_killdate("tool", kTeam, 1, kKillDate + 1), -1);
+    leaf.sign("tool", std::nullopt);
+    EXPECT_EQ(wk_file_verify_with_killdate("tool", kTeam, 1, UINT64_MAX), 0);
+}
+
+TEST_F(FileVerify, TheOrganisationNeedsABuildDateWithinItsCertificate) {
+    const Identity signer = intermediate.issue({.commonName = kOrganisation, .notBefore = kKillDate + kYear});
+    signer.sign("tool");
+    EXPECT_EQ(verdict(kOrganisation),
+              "error check_timestamp: unable to get timestamp out of file (tool)\n" + std::string(kOtherSigner));
+
+    const std::pair<uint64_t, std::string> cases[] = {
+        {kKillDate + kYear, kPassed},
+        {kKillDate - 1,
+         "error check_timestamp: timestamp verification failed, past killdate. (tool)\n" + std::string(kOtherSigner)},
+        {kKillDate, kOtherSigner},
+        {UINT64_MAX, kOtherSigner},
+    };
+    for (const auto& [buildDate, expected] : cases) {
+        test::linkMachO("tool", "x86_64", buildDate);
+        signer.sign("tool");
+        EXPECT_EQ(verdict(kOrganisation), expected) << buildDate;
+    }
+}
+
+TEST_F(FileVerify, ACertificateIsJudgedAtADateWithTheIntermediatesOfThatOneCall) {
+    constexpr time_t kEnd = kKillDate + kYear;
+    const Identity brief = root.issue({.commonName = "Brief", .isAuthority = true, .notAfter = kEnd});
+    const std::string der = brief.issue({.notBefore = kKillDate}).certificateDer();
+    const auto add = [](const std::string& bytes) {
+        return wk_file_verify_add_im_certs_mac(bytes.data(), bytes.size());
+    };
+    const auto judge = [](const std::string& bytes, time_t time) {
+        return wk_file_verify_cert_mac(nullptr, bytes.data(), bytes.size(), time);
+    };
+
+    for (const auto& [time, expected] :
+         {std::pair<time_t, int>{kKillDate - 1, -1}, {kKillDate, 0}, {kEnd, 0}, {kEnd + 1, -1}, {INT64_MAX, -1}}) {
+        ASSERT_EQ(add(brief.certificateDer()), 0);
+        EXPECT_EQ(judge(der, time), expected) << time;
+    }
+    EXPECT_EQ(judge(der, kEnd + 1), 0) << "a missing issuer alone is no failure";
+
+    ASSERT_EQ(add(brief.certificateDer()), 0);
+    EXPECT_EQ(judge("junk", kKillDate), -1);
+    EXPECT_EQ(judge(der, kEnd + 1), 0) << "a failed call forgets the intermediates too";
+
+    std::string forged = root.issue().certificateDer();
+    forged.back() ^= 1;
+    EXPECT_EQ(judge(forged, kKillDate), -1);
+    EXPECT_EQ(add(""), -1);
+    EXPECT_EQ(judge(der + "trailing", kKillDate), -1);
+    EXPECT_EQ(ERR_peek_error(), 0U);
+}
+
+} // namespace

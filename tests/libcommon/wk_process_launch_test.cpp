@@ -1,0 +1,97 @@
+#include "wk_process.h"
+
+#include "LogCapture.h"
+#include "Sandbox.h"
+#include "SigningAuthority.h"
+
+#include <sys/wait.h>
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+constexpr const char* kTeam = build_settings::kTeamIdentifier;
+
+class Launch : public test::Sandboxed {
+protected:
+    void prepare() override {
+        signer = test::trustedAuthority().issue();
+        test::writeScript("tool", R"(printf '%s\n' "$0" "$@" >/tmp/vector)");
+        signer->sign("tool");
+    }
+
+    /// Waits for the one child, and returns the argument vector that it got.
+    static std::vector<std::string> vectorOf(pid_t child = -1) {
+        int status = -1;
+        EXPECT_GT(waitpid(child, &status, 0), 0);
+        EXPECT_EQ(status, 0);
+        return test::lines(test::readFile("/tmp/vector"));
+    }
+
+    static bool hasNoChild() { return waitpid(-1, nullptr, WNOHANG) == -1; }
+
+    std::optional<test::Identity> signer;
+};
+
+TEST_F(Launch, ASignedToolGetsItsArguments) {
+    const test::LogCapture log;
+    char first[] = "-dst";
+    char second[] = "a b;c";
+    char* argv[] = {first, second, nullptr, first};
+    const int child = wk_launch_process_return_pid("/tmp/tool", 4, argv, kTeam, 1);
+    ASSERT_GT(child, 0);
+    EXPECT_THAT(vectorOf(child), ElementsAre("/tmp/tool", "-dst", "a b;c"));
+    EXPECT_THAT(log.records(),
+                Contains("debug wk_launch_process_return_pid: launching process (/tmp/tool -dst a b;c )"));
+
+    ASSERT_EQ(wk_launch_process_argv("/tmp/tool", 1, argv, kTeam), 0);
+    EXPECT_THAT(vectorOf(), ElementsAre("/tmp/tool", "-dst"));
+    ASSERT_EQ(wk_launch_process("/tmp/tool", "one   \"two $words\"", kTeam), 0);
+    EXPECT_THAT(vectorOf(), ElementsAre("/tmp/tool", "one", "two $words"));
+    EXPECT_THAT(vectorOf(wk_launch_process_cmdline_return_pid("/tmp/tool", nullptr, kTeam)), ElementsAre("/tmp/tool"));
+}
+
+TEST_F(Launch, ABareNameRunsTheVerifiedFileAndNotOneInPath) {
+    test::writeScript("/tmp/bin/tool", "echo impostor >/tmp/vector");
+    setenv("PATH", "/tmp/bin", 1);
+    ASSERT_EQ(wk_launch_process("tool", "", kTeam), 0);
+    EXPECT_THAT(vectorOf(), ElementsAre("tool"));
+}
+
+TEST_F(Launch, NothingStartsWithoutAPathOrTheRightSignature) {
+    EXPECT_EQ(wk_launch_process("", "x", kTeam), -8);
+    EXPECT_EQ(wk_launch_process_argv(nullptr, 0, nullptr, kTeam), -8);
+    EXPECT_EQ(wk_launch_process_cmdline_return_pid(nullptr, "x", kTeam), 0);
+    EXPECT_EQ(wk_launch_process_argv("tool", 1, nullptr, kTeam), -1);
+    EXPECT_EQ(wk_launch_process("tool", "", "Someone Else"), -1);
+    EXPECT_EQ(wk_launch_process("tool", "", nullptr), -1);
+    test::writeScript("tool", "echo changed");
+    EXPECT_EQ(wk_launch_process_return_pid("tool", 0, nullptr, kTeam, 1), 0);
+    EXPECT_TRUE(hasNoChild());
+}
+
+TEST_F(Launch, AFailedExecIsAFailedStartThatRunsNothingOfTheHost) {
+    atexit([] { test::writeFile("/tmp/exit-handler", ""); });
+    std::filesystem::permissions("tool", std::filesystem::perms::owner_read);
+    const test::LogCapture log;
+    EXPECT_EQ(wk_launch_process("tool", "", kTeam), -1);
+    EXPECT_TRUE(hasNoChild());
+    EXPECT_FALSE(std::filesystem::exists("exit-handler"));
+    EXPECT_EQ(log.records().back(), "error wk_launch_process_return_pid: error forking process.");
+}
+
+TEST_F(Launch, MoreArgumentsThanTheVectorHoldsAreRefused) {
+    std::string line;
+    for (int i = 0; i < 253; ++i) {
+        line += "x ";
+    }
+    ASSERT_EQ(wk_launch_process("tool", line.c_str(), kTeam), 0);
+    EXPECT_THAT(vectorOf(), SizeIs(254));
+    EXPECT_EQ(wk_launch_process("tool", (line + "x").c_str(), kTeam), -1);
+    EXPECT_EQ(wk_launch_process("tool", (line + line).c_str(), kTeam), -1);
+    EXPECT_TRUE(hasNoChild());
+}
+
+} // namespace
