@@ -878,7 +878,7 @@ UI_TEXT(UntrustedServerPopupError, "The connection was blocked, because the serv
 UI_TEXT(Description, "Description")
 UI_TEXT(VPNTileTitleTooltip, "Connects you securely to your organization's network.")
 UI_TEXT(NetworkTileTitleTooltip, "Manages your wired and wireless connections.")
-UI_TEXT(NACTileTitleTooltip, "Checks that this computer meets your organization's security requirements.")
+UI_TEXT(NACTileTitleTooltip, "Checks that this computer meets the requirements of the network.")
 UI_TEXT(CLEARPATHTileTitleTooltip, "Keeps you away from harmful sites, on any network.")
 UI_TEXT(TXATileTitleTooltip, "Gives you secure access to your organization's applications.")
 UI_TEXT(SentraTileTitleTooltip, "Finds and stops malware on this computer.")
