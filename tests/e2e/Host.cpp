@@ -48,12 +48,20 @@ void Host::NoticeNotification(int pluginId, const char* xml) {
 
 void Host::StopNotification(int pluginId) {
     EXPECT_EQ(pluginId, kPluginId);
-    const std::scoped_lock lock{m_mutex};
-    ++m_calls;
-    ++m_stops;
+    {
+        const std::scoped_lock lock{m_mutex};
+        ++m_calls;
+        ++m_stops;
+    }
+    if (onStop) {
+        onStop();
+    }
 }
 
 int Host::GetString(int id, char* buffer, size_t* length) {
+    if (onGetString) {
+        onGetString();
+    }
     const std::scoped_lock lock{m_mutex};
     ++m_calls;
     const std::optional<std::string>& text = m_texts.try_emplace(id, '#' + std::to_string(id)).first->second;

@@ -74,6 +74,9 @@ public:
 
     /// Runs inside each delivery, after the notice was kept. Set it while the plug-in is not started.
     std::function<void(std::string_view xml)> onNotice;
+    /// The same after a stop was counted, and before a text is looked up.
+    std::function<void()> onStop;
+    std::function<void()> onGetString;
 
 private:
     mutable std::mutex m_mutex;
