@@ -258,6 +258,7 @@ TEST_F(Threads, TheHostMayStopAndStartOnTheReceiveThread) {
 }
 
 TEST_F(Threads, TheReceiveThreadDoesNotWaitForAStopThatWaitsForIt) {
+    writeProfile("<LogTrace>1</LogTrace>");
     SystemLog log;
     onceOn(kStopRecord, [&] {
         EXPECT_TRUE(agent->sendBytes(status({.line1 = "Last word"})));

@@ -1,6 +1,8 @@
-// What the user sees when the agent goes away.
+// What the user sees when the agent goes away, and the diagnostic bundle for an agent that is not there at all.
 #include "NacShim.h"
 
+#include "AutomatedTRAWLCollector.h"
+#include "StoragePath.h"
 #include "wk_log.h"
 
 #include <array>
@@ -26,5 +28,8 @@ int CNacApiShim::IpcNotification(IpcWrap::EVENT event) {
     }
     tileStatusNotification(title, text, StepStatus::Error, Compliance::NonCompliant);
     ShowNotificationWindow("");
+    if (event == IpcWrap::LAUNCH_FAILED || event == IpcWrap::SERVICE_UNAVAILABLE) {
+        CAutomatedTRAWLCollector(kModulePlugin, CAutomatedTRAWLCollector::kFromUser).Generate();
+    }
     return PLUGIN_SUCCESS;
 }
