@@ -173,7 +173,8 @@ TEST_F(Threads, TheProcessMayExitInAFlood) {
                 std::exit(0);
             }
         };
-        const Traffic traffic = startTraffic();
+        Traffic traffic = startTraffic();
+        traffic.agent.detach();
         if (insideCallback) {
             armed = true;
             send("rem_retry_btn_OnPress");
