@@ -82,12 +82,12 @@ Bytes nameAt(Bytes bytes, size_t offset) {
 /// From the image's start to the end of the file.
 Bytes findImage(Bytes file) {
     using namespace universal;
-    if (const auto magic = bigEndianAt(file, 0); magic != kMagic && magic != kReversedMagic) {
+    if (const uint32_t magic = bigEndianAt(file, 0).value_or(0); magic != kMagic && magic != kReversedMagic) {
         return file;
     }
     Bytes entries = after(file, kHeaderSize);
     for (uint32_t left = bigEndianAt(file, kCountAt).value_or(0); left > 0 && entries.size() >= kEntrySize; --left) {
-        if (const auto cpu = bigEndianAt(entries, 0); cpu == kCpuX86 || cpu == kCpuX86_64) {
+        if (const uint32_t cpu = *bigEndianAt(entries, 0); cpu == kCpuX86 || cpu == kCpuX86_64) {
             return after(file, *bigEndianAt(entries, kSliceOffsetAt));
         }
         entries.remove_prefix(kEntrySize);
