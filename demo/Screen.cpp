@@ -173,7 +173,8 @@ std::vector<string> Screen::choices() const {
         const Control control = m_model.control(id);
         return control["label"].empty() || control.is("hidden") || control.is("disabled");
     });
-    std::ranges::stable_partition(ids, [&](const string& id) { return m_model.control(id).kind == "button"; });
+    std::stable_partition(ids.begin(), ids.end(),
+                          [&](const string& id) { return m_model.control(id).kind == "button"; });
     return ids;
 }
 

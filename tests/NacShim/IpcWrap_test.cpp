@@ -21,10 +21,15 @@ using testing::IsEmpty;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kLongestFrame = 0x500000;
-/// More than the socket buffers of both ends hold.
-const InterModuleMessage kHuge{.type = 1, .payload = std::string(16 << 20, 'x')};
 /// A stop takes 100 ms. The rest is for a loaded machine, and still well short of the link's pauses.
 constexpr auto kPromptly = 1500ms;
+
+/// A message that no single send can take, because this also shrinks the socket buffers. Needs "AsRoot".
+InterModuleMessage oversized(char filling = 'x') {
+    test::writeFile("/proc/sys/net/ipv4/tcp_rmem", "4096 131072 131072");
+    test::writeFile("/proc/sys/net/ipv4/tcp_wmem", "4096 131072 131072");
+    return {.type = 1, .payload = std::string(1'000'000, filling)};
+}
 
 struct Observer final : IpcWrap::IObserver {
     void MessageHandler(const InterModuleMessage& message) override {
@@ -158,7 +163,8 @@ TEST_F(Link, NeverConnectsToItselfAsRoot) {
     EXPECT_THAT(observer.calls.take(1), ElementsAre("connect"));
 }
 
-TEST_F(Link, StopIsPromptAndSilentInEveryState) {
+TEST_F(Link, StopIsPromptAndSilentInEveryStateAsRoot) {
+    const InterModuleMessage message = oversized();
     expectPromptStop();
     {
         SCOPED_TRACE("pausing");
@@ -178,7 +184,7 @@ TEST_F(Link, StopIsPromptAndSilentInEveryState) {
     {
         SCOPED_TRACE("sending to an agent that has stopped reading");
         connect(agent);
-        auto sent = std::async(std::launch::async, [&] { return link.Send(kHuge); });
+        auto sent = std::async(std::launch::async, [&] { return link.Send(message); });
         EXPECT_EQ(sent.wait_for(300ms), std::future_status::timeout);
         expectPromptStop();
         EXPECT_FALSE(sent.get());
@@ -197,18 +203,20 @@ TEST_F(Link, StopIsPromptAndSilentInEveryState) {
     }
 }
 
-TEST_F(Link, AStalledSendFailsAndEndsTheConnection) {
+TEST_F(Link, AStalledSendFailsAndEndsTheConnectionAsRoot) {
+    const InterModuleMessage message = oversized();
     const test::LogCapture log;
     FakeAgent agent;
     connect(agent);
     const auto began = Clock::now();
-    EXPECT_FALSE(link.Send(kHuge));
+    EXPECT_FALSE(link.Send(message));
     EXPECT_GE(Clock::now() - began, 5s);
-    EXPECT_THAT(log.records(), Contains("warn Send: socket_send returned: -11 - Try again, expected 16777224"));
+    EXPECT_THAT(log.records(), Contains("warn Send: socket_send returned: -11 - Try again, expected 1000008"));
     EXPECT_THAT(observer.calls.take(2), ElementsAre("disconnect", "connect"));
 }
 
-TEST_F(Link, LongFramesOfSeveralSendersStayWholeUnderSignals) {
+TEST_F(Link, LongFramesOfSeveralSendersStayWholeUnderSignalsAsRoot) {
+    const InterModuleMessage messages[] = {oversized('a'), oversized('b'), oversized('c')};
     struct sigaction interrupting {};
     interrupting.sa_handler = [](int) {};
     sigaction(SIGUSR1, &interrupting, nullptr);
@@ -218,10 +226,9 @@ TEST_F(Link, LongFramesOfSeveralSendersStayWholeUnderSignals) {
     std::set<std::string> expected;
     std::vector<std::jthread> senders;
     std::vector<pthread_t> victims{observer.thread};
-    for (const char letter : {'a', 'b', 'c'}) {
-        const InterModuleMessage message{.type = 1, .payload = std::string(6 << 20, letter)};
+    for (const InterModuleMessage& message : messages) {
         expected.insert(frame(1, message.payload));
-        victims.push_back(senders.emplace_back([this, message] { EXPECT_TRUE(link.Send(message)); }).native_handle());
+        victims.push_back(senders.emplace_back([&] { EXPECT_TRUE(link.Send(message)); }).native_handle());
     }
     const std::jthread signaller([&](const std::stop_token& stop) {
         for (; !stop.stop_requested(); std::this_thread::sleep_for(1ms)) {

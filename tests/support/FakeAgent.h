@@ -37,8 +37,9 @@ public:
     [[nodiscard]] std::jthread flood(std::string bytes);
 
 private:
-    UniqueFd m_listener;
     UniqueFd m_connection;
+    /// Closed first, or the link would find it again when the connection ends.
+    UniqueFd m_listener;
 };
 
 } // namespace test
