@@ -67,6 +67,13 @@ public:
 
     void replace(std::shared_ptr<wk_log_state> state) { m_state = logger().state = std::move(state); }
 
+    /// Drops the state without a word, unless the lock is taken: in a forked child its holder may not exist.
+    static void abandon() {
+        if (const std::unique_lock lock{logger().mutex, std::try_to_lock}) {
+            logger().state = nullptr;
+        }
+    }
+
 private:
     struct Logger {
         std::recursive_mutex mutex;
@@ -82,6 +89,11 @@ private:
     /// Shared, because a callback reached from under the lock may stop the logger.
     std::shared_ptr<wk_log_state> m_state = logger().state;
 };
+
+/// The plug-in never stops the logger, so unloading the library would leak the state and its open file.
+__attribute__((destructor)) void releaseAtUnload() {
+    Locked::abandon();
+}
 
 /// Applies `edit` to the state. Fails when there is none.
 template <typename Edit>
