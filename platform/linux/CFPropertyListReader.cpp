@@ -2,6 +2,7 @@
 #include "CFObjects.h"
 #include "CFPropertyListFormat.h"
 #include "LibXml.h"
+#include "Text.h"
 
 #include <charconv>
 #include <climits>
@@ -11,14 +12,9 @@
 namespace {
 
 using namespace platform::plist;
+using platform::kWhiteSpace;
+using platform::trimmed;
 using Value = CFRef<CFTypeRef>;
-
-constexpr std::string_view kWhiteSpace = " \t\r\n";
-
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    return first == text.npos ? "" : text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
-}
 
 bool takePrefix(std::string_view& text, std::string_view prefix) {
     const bool found = text.starts_with(prefix);
@@ -192,14 +188,13 @@ private:
 
 Value readDocument(std::string_view xml, std::string& failure) {
     platform::prepareLibXml();
+    const platform::XmlErrorScope errors;
     const platform::XmlContext context{xmlNewParserCtxt()};
     if (!context || xml.empty() || xml.size() > INT_MAX) {
         failure = "No XML document";
         return nullptr;
     }
     platform::confine(*context);
-    // Without a handler of our own, errors would go to the host's or to standard error.
-    context->sax->serror = [](void*, auto*) {};
     const Owner<xmlDoc, xmlFreeDoc> document{
         xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, context->options)};
     const xmlNode* root = xmlDocGetRootElement(document.get());

@@ -1,6 +1,7 @@
 // Writing XML property lists.
 #include "CFObjects.h"
 #include "CFPropertyListFormat.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +22,7 @@ constexpr std::string_view kTail = "</plist>\n";
 
 /// Nothing when the text has a character that XML lacks.
 std::optional<std::string> escaped(std::string_view text) {
-    if (text.find("\uFFFE") != text.npos || text.find("\uFFFF") != text.npos) {
+    if (!platform::fitsXml(text)) {
         return std::nullopt;
     }
     std::string xml;
@@ -35,10 +36,8 @@ std::optional<std::string> escaped(std::string_view text) {
         } else if (character == '\r') {
             // A parser would read the bare character as a line feed.
             xml += "&#13;";
-        } else if (static_cast<unsigned char>(character) >= ' ' || character == '\t' || character == '\n') {
-            xml += character;
         } else {
-            return std::nullopt;
+            xml += character;
         }
     }
     return xml;

@@ -1,45 +1,20 @@
 // CoreFoundation strings.
 #include "CFObjects.h"
+#include "Text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdarg>
 #include <optional>
 
 namespace {
+
+using platform::takeCharacter;
 
 struct OwnedString : CFStringObject {
     explicit OwnedString(std::string utf8) : CFStringObject({}), storage(std::move(utf8)) { text = storage; }
 
     std::string storage;
 };
-
-/// Removes the first character of a text that is not empty. Nothing when the text does not start with valid UTF-8.
-std::optional<char32_t> takeCharacter(std::string_view& text) {
-    constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    const auto lead = static_cast<unsigned char>(text.front());
-    const auto length = static_cast<size_t>(std::countl_one(lead));
-    if (length == 0) {
-        text.remove_prefix(1);
-        return lead;
-    }
-    if (length < 2 || length > 4 || length > text.size()) {
-        return std::nullopt;
-    }
-    char32_t code = lead & (0x7FU >> length);
-    for (const unsigned char next : text.substr(1, length - 1)) {
-        if (std::countl_one(next) != 1) {
-            return std::nullopt;
-        }
-        code = code << 6 | (next & 0x3FU);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < kSmallestOfLength[length] || code > 0x10FFFF || surrogate) {
-        return std::nullopt;
-    }
-    text.remove_prefix(length);
-    return code;
-}
 
 bool isValidUtf8(std::string_view text) {
     while (!text.empty()) {

@@ -1,5 +1,6 @@
 // Whole files, read and written through their URLs.
 #include "CFObjects.h"
+#include "ReadFile.h"
 #include "ReplaceFile.h"
 
 namespace {
@@ -26,25 +27,11 @@ Boolean CFURLCreateDataAndPropertiesFromResource(CFAllocatorRef, CFURLRef url, C
     if (!path || !data) {
         return fail(errorCode, EINVAL);
     }
-    // A pipe would block the open, and a device might never end.
-    const UniqueFd file{open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    struct stat status {};
-    if (!file || fstat(file.get(), &status) != 0) {
+    std::optional<std::string> bytes = platform::readRegularFile(path);
+    if (!bytes) {
         return fail(errorCode, errno);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return fail(errorCode, EINVAL);
-    }
-    std::string bytes;
-    char block[BUFSIZ];
-    while (const ssize_t count = read(file.get(), block, sizeof block)) {
-        if (count > 0) {
-            bytes.append(block, static_cast<size_t>(count));
-        } else if (errno != EINTR) {
-            return fail(errorCode, errno);
-        }
-    }
-    *data = platform::makeData(std::move(bytes)).release();
+    *data = platform::makeData(std::move(*bytes)).release();
     return true;
 }
 

@@ -24,6 +24,30 @@ inline void confine(xmlParserCtxt& context) {
     xmlCtxtUseOptions(&context, XML_PARSE_NONET);
 }
 
+/// While it lives, libxml2 reports this thread's errors to our contexts' own callbacks or to nobody. Otherwise a
+/// handler of the host would take them all, and those of the decoders would go to standard error.
+class XmlErrorScope {
+public:
+    XmlErrorScope() {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        xmlSetGenericErrorFunc(nullptr, ignore);
+    }
+    XmlErrorScope(const XmlErrorScope&) = delete;
+    XmlErrorScope& operator=(const XmlErrorScope&) = delete;
+    ~XmlErrorScope() {
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
+        xmlSetGenericErrorFunc(m_genericContext, m_generic);
+    }
+
+private:
+    static void ignore(void* /*context*/, const char* /*format*/, ...) {}
+
+    xmlStructuredErrorFunc m_structured = xmlStructuredError;
+    void* m_structuredContext = xmlStructuredErrorContext;
+    xmlGenericErrorFunc m_generic = xmlGenericError;
+    void* m_genericContext = xmlGenericErrorContext;
+};
+
 /// Empty for null.
 inline std::string_view textOf(const xmlChar* text) {
     return text ? reinterpret_cast<const char*>(text) : "";

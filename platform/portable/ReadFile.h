@@ -12,11 +12,16 @@
 
 namespace platform {
 
-/// Nothing for a file that cannot be read or has 2 GiB or more, and for a pipe or a device, which might never end.
+/// Nothing, with `errno` set, for a file that cannot be read. EINVAL stands for one of 2 GiB or more, and for a folder,
+/// a pipe or a device, which might never end.
 inline std::optional<std::string> readRegularFile(const std::string& path) {
     const UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     struct stat status {};
-    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > INT_MAX) {
+    if (!file || fstat(file.get(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size > INT_MAX) {
+        errno = EINVAL;
         return std::nullopt;
     }
     std::string bytes;

@@ -62,6 +62,7 @@ TEST_F(System, SelectWaitsOutItsTimeoutThroughSignals) {
 
 TEST_F(System, SleepsTheWholeTime) {
     const pid_t sleeper = fork();
+    ASSERT_NE(sleeper, -1);
     if (sleeper == 0) {
         // As microseconds in 32 bits, this would be 704.
         _exit(milliseconds_sleep(4'294'968));

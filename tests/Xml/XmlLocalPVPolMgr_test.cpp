@@ -180,6 +180,17 @@ TEST_F(LocalPolicy, GeneratorSkipsWrongArgumentsAndSortsTheRest) {
     EXPECT_EQ(load().RestrictTunnelProtocols(), RestrictTunnelProtocolOption{1});
 }
 
+TEST_F(LocalPolicy, AValueThatXmlCannotHoldDoesNotSpoilTheFile) {
+    ASSERT_TRUE(generate({"rpc=All\x1B", "upal=m\xFCnchen", "upal=münchen", "upsu=false"}));
+    const std::string warning = "warn GenerateLocalPolicy: ";
+    EXPECT_THAT(log.take(),
+                ElementsAre(warning + "All\x1B is not an allowed value for policy RestrictPreferenceCaching",
+                            warning + "m\xFCnchen is not an allowed value for policy AuthorizedServerList"));
+    const Info info = load();
+    EXPECT_FALSE(info.IsSoftwareUpdateAllowed());
+    EXPECT_THAT(info.GetAuthorizedServerList(), ElementsAre("münchen"));
+}
+
 TEST_F(LocalPolicy, TextIsJoinedAndTrimmedOnce) {
     const Info info = load(R"(
         <BypassDownloader> tr&#117;e <!-- on --> </BypassDownloader>

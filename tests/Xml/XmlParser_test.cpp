@@ -92,12 +92,25 @@ TEST_F(Parser, UnusableInputGivesNoEvent) {
 }
 
 TEST_F(Parser, LoadsNothingExternalWhateverTheHostSet) {
-    const test::CarelessXmlHost host;
+    test::CarelessXmlHost host;
     eventsOf("<!DOCTYPE a [<!ENTITY e SYSTEM '/etc/passwd'>]><a>&e;</a>", kTrim);
     eventsOf("<!DOCTYPE a [<!ENTITY % p SYSTEM '/etc/passwd'>%p;]><a/>", kTrim);
     EXPECT_EQ(eventsOf("<!DOCTYPE a SYSTEM 'http://127.0.0.1/a.dtd'><a/>", kTrim), "<a a>");
     EXPECT_EQ(host.loads, 0);
     EXPECT_TRUE(host.keptItsSettings());
+}
+
+TEST_F(Parser, ErrorsGoToOurLogAndNotToTheHost) {
+    const std::string undecodable = "<?xml version='1.0' encoding='EUC-JP'?><a>\xFF\xFF\xFF\xFF</a>";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parser.parseXml(undecodable), kUnexpected);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    test::CarelessXmlHost host;
+    EXPECT_EQ(parser.parseXml(undecodable), kUnexpected);
+    EXPECT_EQ(parser.parseXml("<a></b>"), kUnexpected);
+    EXPECT_THAT(log.take(), testing::Contains(testing::HasSubstr("xml errorCB: Opening and ending tag mismatch")));
+    EXPECT_EQ(host.errors, 0);
 }
 
 TEST_F(Parser, EntityBombIsRefused) {

@@ -73,6 +73,7 @@ TEST_F(PropertyList, DamageIsRefusedWithAReasonAndInSilence) {
     const std::string cases[] = {
         "",
         "<plist><dict>",
+        "<?xml version='1.0' encoding='EUC-JP'?><plist><string>\xFF\xFF\xFF\xFF</string></plist>",
         "<plist/>",
         "<plist><true/><true/></plist>",
         "<plist><set/></plist>",
@@ -100,7 +101,7 @@ TEST_F(PropertyList, DamageIsRefusedWithAReasonAndInSilence) {
 }
 
 TEST_F(PropertyList, LoadsNothingExternalWhateverTheHostSet) {
-    const test::CarelessXmlHost host;
+    test::CarelessXmlHost host;
     EXPECT_EQ(read("<!DOCTYPE plist [<!ENTITY e SYSTEM '/etc/passwd'>]><plist><string>&e;</string></plist>"), nullptr);
     read("<!DOCTYPE plist [<!ENTITY % p SYSTEM '/etc/passwd'>%p;]><plist><true/></plist>");
     EXPECT_NE(read("<!DOCTYPE plist SYSTEM 'http://127.0.0.1/list.dtd'><plist><true/></plist>"), nullptr);

@@ -1,4 +1,4 @@
-// A host that uses libxml2 itself and has turned on everything that loads external resources.
+// A host that uses libxml2 itself, has its own error handler and has turned on all that loads external resources.
 #pragma once
 
 #include <libxml/parser.h>
@@ -9,13 +9,15 @@ namespace test {
 struct CarelessXmlHost {
     CarelessXmlHost() {
         xmlSetExternalEntityLoader(load);
+        xmlSetStructuredErrorFunc(this, [](void* host, auto*) { ++static_cast<CarelessXmlHost*>(host)->errors; });
         xmlSubstituteEntitiesDefault(1);
         xmlLoadExtDtdDefaultValue = XML_DETECT_IDS;
         xmlDoValidityCheckingDefaultValue = 1;
     }
 
     bool keptItsSettings() const {
-        return xmlGetExternalEntityLoader() == load && xmlSubstituteEntitiesDefault(1) == 1;
+        return xmlGetExternalEntityLoader() == load && xmlSubstituteEntitiesDefault(1) == 1 && xmlStructuredError &&
+               xmlStructuredErrorContext == this;
     }
 
     static xmlParserInput* load(const char*, const char*, xmlParserCtxt*) {
@@ -24,6 +26,7 @@ struct CarelessXmlHost {
     }
 
     static inline int loads = 0;
+    int errors = 0;
 };
 
 } // namespace test

@@ -2,13 +2,11 @@
 #include "AppLogCustomConfig.h"
 
 #include "AppLog.h"
-#include "Posix.h"
-#include "UniqueFd.h"
+#include "ReadFile.h"
 #include "sysutils.h"
 
 #include <algorithm>
 #include <boost/property_tree/json_parser.hpp>
-#include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,10 +20,7 @@ struct Component {
     CUST_LOG_COMPONENT id;
 };
 
-#define COMPONENT(name)                 \
-    Component {                         \
-#name, CUST_LOG_COMPONENT::name \
-    }
+#define COMPONENT(key) (Component{.name = #key, .id = CUST_LOG_COMPONENT::key})
 
 // In the order in which they are logged.
 constexpr Component kComponents[] = {
@@ -167,11 +162,12 @@ long CAppLogCustomConfig::getConfigurationFileContents(std::string& contents) {
         APP_LOG_ERROR("The configuration file for customizing debug logs is empty or is not readable.");
         return APPLOGCUSTOMCONFIG_ERROR_CONFIG_FILE_NOT_READABLE;
     }
-    const UniqueFd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (!file || !platform::readAll(file.get(), contents)) {
+    std::optional<std::string> text = platform::readRegularFile(path);
+    if (!text) {
         APP_LOG_ERROR("Unable to open the configuration file for customizing debug logs.");
         return APPLOGCUSTOMCONFIG_ERROR_UNABLE_TO_OPEN_CONFIG_FILE;
     }
+    contents = std::move(*text);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "StringUtils.h"
 
 #include "SafeStrings.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,8 +13,10 @@
 
 namespace {
 
-constexpr char kWhiteSpace[] = " \t\f\v\n\r";
-constexpr char kLineEnds[] = "\n\r";
+using platform::kWhiteSpace;
+using platform::upToNul;
+
+constexpr std::string_view kLineEnds = "\n\r";
 constexpr size_t kFormatBufferSize = 1024;
 
 // The ampersand comes first, because the other entities bring their own.
@@ -108,10 +111,6 @@ bool isSpace(unsigned char character) {
     return std::isspace(character) != 0;
 }
 
-std::string upToNul(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
-
 } // namespace
 
 CStringUtils::CStringUtils() = default;
@@ -149,12 +148,11 @@ bool CStringUtils::hasAnyNonWhitespace(const std::string& text) {
 }
 
 std::string CStringUtils::removeLeadingAndTrailingWhitespaces(const std::string& text) {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    return first == text.npos ? "" : removeTrailingWhitespaces(text.substr(first), kAllWhiteSpace);
+    return std::string(platform::trimmed(text));
 }
 
 std::string CStringUtils::removeLeadingAndTrailingWhitespacesA(const std::string& text) {
-    return removeLeadingAndTrailingWhitespaces(upToNul(text));
+    return std::string(platform::trimmed(upToNul(text)));
 }
 
 std::string CStringUtils::removeTrailingWhitespaces(const std::string& text, bool lineEndsOnly) {
@@ -163,7 +161,7 @@ std::string CStringUtils::removeTrailingWhitespaces(const std::string& text, boo
 }
 
 std::string CStringUtils::removeTrailingWhitespacesA(const std::string& text, bool lineEndsOnly) {
-    return removeTrailingWhitespaces(upToNul(text), lineEndsOnly);
+    return removeTrailingWhitespaces(std::string(upToNul(text)), lineEndsOnly);
 }
 
 std::string& CStringUtils::removeLeadingAndTrailingWhitespacesNoCopy(std::string& text) {
@@ -173,7 +171,7 @@ std::string& CStringUtils::removeLeadingAndTrailingWhitespacesNoCopy(std::string
 }
 
 std::string CStringUtils::toLower(const std::string& text) {
-    std::string lower = upToNul(text);
+    std::string lower{upToNul(text)};
     for (char& character : lower) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }

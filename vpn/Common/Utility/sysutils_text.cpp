@@ -5,6 +5,7 @@
 #include "Posix.h"
 #include "ReplaceFile.h"
 #include "StringUtils.h"
+#include "Text.h"
 #include "UniqueFd.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ bool SysUtils::insertIntoFilePrePostMatchingLine(const std::string& file, const 
     }
     const bool leaveLastOpen = text->lastLineIsOpen() && place != lines.end();
     // A NUL in the new line would end the file there.
-    lines.insert(place, line.substr(0, line.find('\0')));
+    lines.emplace(place, platform::upToNul(line));
     return writeLines(__func__, file, lines, leaveLastOpen);
 }
 
@@ -118,7 +119,7 @@ bool SysUtils::SetTextFileContents(const std::string& file, const std::string& c
         APP_LOG_ERROR(kInvalidFileName);
         return false;
     }
-    const auto result = platform::replaceFile(file, std::string_view(contents).substr(0, contents.find('\0')));
+    const auto result = platform::replaceFile(file, platform::upToNul(contents));
     if (result != platform::ReplaceResult::Done) {
         APP_LOG_ERROR(result == platform::ReplaceResult::OpenFailed ? kOpenFailed : kUpdateFailed, file.c_str());
         return false;
@@ -154,7 +155,7 @@ bool SysUtils::AppendLineToFile(const std::string& file, const std::string& line
         return false;
     }
     const off_t oldSize = lseek(output.get(), 0, SEEK_END);
-    if (!platform::writeAll(output.get(), '\n' + line.substr(0, line.find('\0'))) || !output.close()) {
+    if (!platform::writeAll(output.get(), std::string("\n").append(platform::upToNul(line))) || !output.close()) {
         // Half a line would read as a different one.
         [[maybe_unused]] const int undone = truncate(file.c_str(), oldSize);
         APP_LOG_ERROR("Failed to append to file %s", file.c_str());
@@ -185,8 +186,7 @@ bool SysUtils::FileHasOnlyWhiteSpace(const std::string& file) {
         return false;
     }
     const auto text = readText(__func__, file);
-    return text && CStringUtils::removeTrailingWhitespaces(text->bytes, CStringUtils::kAllWhiteSpace).empty() &&
-           checkComplete(__func__, *text, kSearchCutShort, file);
+    return text && platform::trimmed(text->bytes).empty() && checkComplete(__func__, *text, kSearchCutShort, file);
 }
 
 bool SysUtils::ReadTextFile(const std::string& file, std::vector<std::string>& lines) {

@@ -1,7 +1,7 @@
 // One reading of the local policy file.
 #include "LocalPVPolicyInfo.h"
 
-#include <algorithm>
+#include "Text.h"
 
 LocalPVPolicyInfo::LocalPVPolicyInfo() = default;
 
@@ -13,7 +13,7 @@ LocalPVPolicyInfo::~LocalPVPolicyInfo() = default;
 
 LocalPVPolicyInfo& LocalPVPolicyInfo::operator=(const LocalPVPolicyInfo& other) {
     m_values = other.m_values;
-    m_values.version.erase(std::ranges::find(m_values.version, '\0'), m_values.version.end());
+    m_values.version.resize(platform::upToNul(m_values.version).size());
     return *this;
 }
 

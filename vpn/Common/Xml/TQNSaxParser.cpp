@@ -3,8 +3,8 @@
 
 #include "AppLog.h"
 #include "LibXml.h"
+#include "Text.h"
 
-#include <algorithm>
 #include <climits>
 #include <libxml/parserInternals.h>
 #include <sys/stat.h>
@@ -29,12 +29,7 @@ const UserData* receiverOf(void* context, const char* callback) {
 
 /// Works on views, because trimming a string in place would leave characters behind its end that are never wiped.
 std::string_view trimmedFor(const UserData& receiver, std::string_view text) {
-    constexpr std::string_view kWhiteSpace = " \t\f\v\n\r";
-    if (receiver.trim) {
-        text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
-        text.remove_suffix(text.size() - (text.find_last_not_of(kWhiteSpace) + 1));
-    }
-    return text;
+    return receiver.trim ? platform::trimmed(text) : text;
 }
 
 /// libxml2 leaves the ampersands of an attribute escaped unless it may substitute entities, external ones included.
@@ -140,6 +135,7 @@ long TQNSaxParser::startParser(const SecureText& input, XmlParserInputType type)
     }
 
     platform::prepareLibXml();
+    const platform::XmlErrorScope errors;
     const platform::XmlContext context =
         isFile ? createFileContext(input.c_str()) : createMemoryContext(text.substr(start));
     if (!context) {

@@ -8,6 +8,7 @@
 #include "LocalPolicySettings.h"
 #include "StringUtils.h"
 #include "TQNSaxWriter.h"
+#include "Text.h"
 #include "Version.h"
 #include "XmlParser.h"
 #include "sysutils.h"
@@ -52,10 +53,6 @@ void writeServerList(SaxWriterIfc& writer, std::string servers) {
         }
     }
     writer.endElement(kServerList);
-}
-
-std::string trimmed(std::string text) {
-    return CStringUtils::removeLeadingAndTrailingWhitespacesNoCopy(text);
 }
 
 } // namespace
@@ -208,7 +205,8 @@ void XmlLocalPVPolMgr::takeArgument(const std::string& argument, ElementValues& 
         return;
     }
     const LocalPolicySetting& setting = known->second;
-    if (!valueIsAllowed(setting, value)) {
+    // One character that XML lacks would cost the reader every setting behind it.
+    if (!valueIsAllowed(setting, value) || !platform::fitsXml(value)) {
         APP_LOG_AS(kOperation, Warning, "%s is not an allowed value for policy %s", value.c_str(),
                    setting.elementName.c_str());
         return;
@@ -315,7 +313,7 @@ void XmlLocalPVPolMgr::addAttribute(const std::string& name, const std::string& 
         return;
     }
     constexpr char kDelimiters[] = ".,";
-    const std::string version = trimmed(value);
+    const std::string version{platform::trimmed(value)};
     m_policyInfo.PVVersion(version);
     if (Version(version, kDelimiters).compare(Version(build_settings::kProductVersion, kDelimiters)) > 0) {
         APP_LOG_WARN("The parsed Local Security Policy File version is newer than the current Orvent Brolly. "
@@ -325,9 +323,9 @@ void XmlLocalPVPolMgr::addAttribute(const std::string& name, const std::string& 
 
 void XmlLocalPVPolMgr::leaveCurrentElement() {
     const std::string element = std::exchange(m_position.element, {});
-    std::string text = std::exchange(m_position.text, {});
+    const std::string text = std::exchange(m_position.text, {});
     if (!text.empty()) {
-        applyText(element, trimmed(std::move(text)));
+        applyText(element, std::string(platform::trimmed(text)));
     }
 }
 
