@@ -15,10 +15,6 @@ std::string event(const std::string& handlerId, const std::string& inside) {
     return "<pvguiEvent id='" + handlerId + "'>" + inside + "</pvguiEvent>";
 }
 
-void writeProfile(const std::string& settings) {
-    test::writeFile("/opt/orvent/brolly/vexaposture/VEXAPostureCFG.xml", "<cfg>" + settings + "</cfg>");
-}
-
 std::vector<std::string> SystemLog::records() {
     std::vector<std::string> records = m_sink.received();
     for (std::string& record : records) {

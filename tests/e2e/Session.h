@@ -5,8 +5,11 @@
 #include "FakeAgent.h"
 #include "Host.h"
 #include "Messages.h"
+#include "Profile.h"
 
 namespace e2e {
+
+using test::writeProfile;
 
 enum class Mode { InstalledAgent, WebAgent };
 
@@ -19,9 +22,6 @@ struct Reaction : Notices {
 
 /// The event document of a handler id, with `inside` as its content.
 std::string event(const std::string& handlerId, const std::string& inside = "");
-
-/// Writes the posture profile with these elements.
-void writeProfile(const std::string& settings);
 
 /// The plug-in's records in the system log from now on, each in the form of `test::logRecord`.
 class SystemLog {
