@@ -31,6 +31,11 @@ Document parse(const std::string& xml) {
     return document;
 }
 
+bool goesWithoutSaying(const xmlNode* element, const std::string& name, const std::string& value) {
+    return (name == "timestamp" && !value.empty()) || (name == "module" && value == kModuleId) ||
+           (name.starts_with("On") && value == valueOf(element, "id") + '_' + name);
+}
+
 void describe(xmlNode* element, size_t indent, std::string& out) {
     for (; element; element = xmlNextElementSibling(element)) {
         out.append(indent, ' ').append(textOf(element->name));
@@ -38,7 +43,7 @@ void describe(xmlNode* element, size_t indent, std::string& out) {
             const std::string name = textOf(attribute->name);
             const std::string value = valueOf(attribute);
             out += ' ' + name;
-            if (!(name == "timestamp" && !value.empty()) && !(name == "module" && value == kModuleId)) {
+            if (!goesWithoutSaying(element, name, value)) {
                 out += value.empty() || value.find(' ') != kNowhere ? "='" + value + "'" : '=' + value;
             }
         }

@@ -3,8 +3,8 @@
 //     pvguiNotice module type=update timestamp state=Good
 //       label id=simple_status value='All is well' hidden=false
 //
-// Every element and attribute appears, in order. A value that is empty or holds a blank is quoted. The time stamp and
-// the plug-in's own module id go without their values.
+// Every element and attribute appears, in order. A value that is empty or holds a blank is quoted. The time stamp,
+// the plug-in's own module id and a handler id of the usual form ("<id>_OnPress") go without their values.
 #pragma once
 
 #include <gtest/gtest.h>

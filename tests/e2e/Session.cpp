@@ -9,6 +9,14 @@ namespace {
 // it changes nothing else.
 constexpr char kEndOfTurn[] = "end_of_turn";
 
+/// Replaces $1, $2 and so on.
+std::string fillIn(std::string text, const std::vector<std::string>& values) {
+    for (size_t at = 0; (at = text.find('$', at)) != std::string::npos;) {
+        text.replace(at, 2, values.at(text[at + 1] - '1'));
+    }
+    return text;
+}
+
 } // namespace
 
 std::string event(const std::string& handlerId, const std::string& inside) {
@@ -83,6 +91,39 @@ std::string window(const std::string& attribute) {
 
 std::string disposal(const std::string& popupId) {
     return "pvguiNotice module type=popup\n  popup timestamp id=" + popupId + " dispose=true";
+}
+
+std::string endOfNotification() {
+    return R"(pvguiNotice module type=update timestamp
+  button id=detail_tile_label label=#410 tooltip=#410 hidden=true disabled=false
+  button id=simple_action_btn label=#432 tooltip=#432 hidden=true disabled=false
+)" + window("show=false");
+}
+
+std::string tile(const std::string& state, const std::string& title, const std::string& text) {
+    return fillIn(R"(pvguiNotice type=update timestamp module state=$1
+  label id=simple_tile_label value=#409: tooltip=#687 color=black hidden=false disabled=false
+  label id=simple_status value=$2 tooltip=$2 color=black hidden=false disabled=false
+  log messagehistory=$2
+  label id=simple_second_status value=$3 tooltip=$3 color=black hidden=false disabled=false
+  button id=simple_action_btn label=#432 tooltip=#432 hidden=true disabled=false
+  button id=detail_tile_label label=#410 tooltip=#410 hidden=true disabled=false
+  label id=simple_progress_percent value=' ' color=black hidden=true disabled=false
+  label id=nac_grace_period_timer_label value='' color=black hidden=true disabled=false
+  timer id=nac_grace_period_timer value='' hidden=true disabled=false
+  progressmeter id=simple_progress_meter progressvalue=0 progressupper=100 hidden=true)",
+                  {state, title, text});
+}
+
+std::string complianceRow(const std::string& id, const std::string& name, const std::string& value) {
+    return fillIn(R"(pvguiNotice module type=update timestamp
+  outlinelistbox id=stat_outlinelistbox updaterows=true num_columns=2
+    listgroup id=stat_group_compliance_info
+      listrowcolumn label=#465
+      listrow id=$1
+        listrowcolumn label=$2
+        listrowcolumn label=$3)",
+                  {id, name, value});
 }
 
 } // namespace e2e

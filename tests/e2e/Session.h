@@ -65,5 +65,11 @@ std::string eventLog(const std::string& attributes);
 /// The remediation window's notice with one attribute, such as "show=false".
 std::string window(const std::string& attribute);
 std::string disposal(const std::string& popupId);
+/// The two notices that hide the tile's buttons and the window.
+std::string endOfNotification();
+/// The tile as the plug-in sets it by itself.
+std::string tile(const std::string& state, const std::string& title, const std::string& text);
+/// The update of one row in the compliance group of the statistics.
+std::string complianceRow(const std::string& id, const std::string& name, const std::string& value);
 
 } // namespace e2e

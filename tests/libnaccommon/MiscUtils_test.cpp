@@ -12,6 +12,7 @@ using test::setting;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Pair;
 
 std::vector<std::pair<uint32_t, std::string>> g_heard;
 
@@ -60,28 +61,29 @@ TEST_F(LogSetUp, GreetsAndLimitsTheFileSize) {
     EXPECT_EQ(nac_log_init(0, 223, "", "app"), -1);
 }
 
-TEST_F(LogSetUp, ForeignLinesAreSensitiveAndKeepTheirLevel) {
-    const auto logForeignLines = [] {
-        g_heard.clear();
-        nac_log_redirect(WK_LEVEL_WARN, "100%s");
-        for (const int severity : {0, 1, 2, 3, 7, -1}) {
-            const OSQueryLogRecord record{0, 12, severity, "q.cpp", "run", "%s=%d"};
-            OSQueryLoggerCallback(&record, "rows", 3);
-        }
-        const OSQueryLogRecord empty{0, 12, 0, "q.cpp", "run", nullptr};
-        OSQueryLoggerCallback(&empty);
-    };
+void logForeignLines() {
     ASSERT_EQ(LogInitWith(WK_LEVEL_ALL, hear), 0);
-    logForeignLines();
-    EXPECT_THAT(g_heard, ElementsAre(testing::Pair(1, "Empty params received from OSQuery log object")));
-
-    ASSERT_EQ(LogInitWith(WK_LEVEL_ALL | WK_LEVEL_ENCRYPT, hear), 0);
-    logForeignLines();
-    std::vector<uint32_t> levels;
-    for (const auto& [level, text] : g_heard) {
-        levels.push_back(level);
+    nac_log_redirect(WK_LEVEL_WARN, "100%s");
+    for (const int severity : {0, 1, 2, 3, 7, -1}) {
+        const OSQueryLogRecord record{0, 12, severity, "q.cpp", "run", "%s=%d"};
+        OSQueryLoggerCallback(&record, "rows", 3);
     }
-    EXPECT_THAT(levels, ElementsAre(2, 4, 16, 2, 1, 8, 8));
+    const OSQueryLogRecord empty{0, 12, 0, "q.cpp", "run", nullptr};
+    OSQueryLoggerCallback(&empty);
+}
+
+TEST_F(LogSetUp, ForeignLinesAreSensitive) {
+    logForeignLines();
+    EXPECT_THAT(g_heard, ElementsAre(Pair(1, "Empty params received from OSQuery log object")));
+}
+
+TEST_F(LogSetUp, ForeignLinesKeepTheirTextAndLevel) {
+    // This application logs sensitive records plainly.
+    ASSERT_EQ(wk_path_init("wardkeep", WK_PATH_LOCATION_HOME), 0);
+    logForeignLines();
+    const std::string line = "File: q.cpp, Function: run, Line: 12 :: rows=3";
+    EXPECT_THAT(g_heard, ElementsAre(Pair(2, "100%s"), Pair(4, line), Pair(16, line), Pair(2, line), Pair(1, line),
+                                     Pair(8, line), Pair(8, line), Pair(1, testing::_)));
 }
 
 class Predicates : public test::Sandboxed {
