@@ -304,6 +304,17 @@ TEST_F(Threads, TheHostMayGoOnFromItsStopCallback) {
     EXPECT_TRUE(agent->awaitClose());
 }
 
+TEST_F(Threads, UnregisterEndsTheLinkOfAHostThatAlwaysRestarts) {
+    start();
+    host.onStop = [this] {
+        EXPECT_EQ(plugin->Start(), 0);
+        EXPECT_TRUE(agent->accept());
+    };
+    EXPECT_EQ(plugin->Unregister(), 0);
+    EXPECT_EQ(host.stops(), 1);
+    EXPECT_TRUE(agent->awaitClose());
+}
+
 TEST_F(Threads, NoCallFromInsideAnotherLeavesAThreadBehind) {
     const std::function<void()> calls[] = {
         [this] { plugin->Start(); },

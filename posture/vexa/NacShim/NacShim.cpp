@@ -216,6 +216,10 @@ int CNacApiShim::Unregister() {
     m_pHostCB = nullptr;
     m_pTranslator = nullptr;
     m_name.clear();
+    // The host may have answered the stop with a new start.
+    if (m_bAttached) {
+        Stop(0);
+    }
     return PLUGIN_SUCCESS;
 }
 
