@@ -1,13 +1,15 @@
 # Each source folder is one module: an object library whose include path holds only itself and what it uses.
 
-# vexa_add_module(<name> SOURCES <file>... [USES <target>...] [PRIVATELY_USES <target>...])
+# vexa_add_module(<name> SOURCES <file>... [PUBLIC_HEADERS <file>...] [USES <target>...] [PRIVATELY_USES <target>...])
 # The headers of USES may appear in the module's own headers, those of PRIVATELY_USES only in its sources.
+# PUBLIC_HEADERS are installed, for the users of what the module exports.
 function(vexa_add_module name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES;PRIVATELY_USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC_HEADERS;USES;PRIVATELY_USES")
     add_library(${name} OBJECT ${arg_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC platform_headers ${arg_USES} PRIVATE build_settings ${arg_PRIVATELY_USES})
     set_property(GLOBAL APPEND PROPERTY VEXA_MODULES ${name})
+    install(FILES ${arg_PUBLIC_HEADERS} DESTINATION ${VEXA_INSTALL_INCLUDEDIR})
 endfunction()
 
 # vexa_add_headers(<name> <folder>)
