@@ -72,7 +72,7 @@ std::string_view english(HostText id) {
     case HostText::CancelQuestion: return "If you stop now, your network access may be limited.  Stop anyway?";
     case HostText::WebAgentCancelQuestion: return "If you stop now, this check closes and your network access may be limited.  Stop anyway?";
     case HostText::RemediationWaiting: return "Needs your attention";
-    case HostText::UntrustedLink: return "The link was not opened, because the server that sent it is not trusted.";
+    case HostText::UntrustedLink: return "The connection was blocked, because the server is not trusted.";
     case HostText::ComplianceGroup: return "Compliance";
     case HostText::ConnectionGroup: return "Connection";
     case HostText::CurrentStatusRow: return "Current status: ";
