@@ -238,9 +238,8 @@ void listFilesRecursive(std::vector<std::string>& out, const std::string& folder
             out.push_back(path);
             return;
         }
-        for (auto name = names->rbegin(); name != names->rend(); ++name) {
-            pending.push_back(path + *name);
-        }
+        std::transform(names->rbegin(), names->rend(), std::back_inserter(pending),
+                       [&](const std::string& name) { return path + name; });
     };
     for (enter(withFinalSlash(folder)); !pending.empty();) {
         std::string path = std::move(pending.back());
