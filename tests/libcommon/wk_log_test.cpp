@@ -3,8 +3,11 @@
 #include "DatagramSink.h"
 #include "LogCapture.h"
 #include "Sandbox.h"
+#include "UniqueFd.h"
 
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -199,6 +202,19 @@ TEST_F(Log, ALinkInPlaceOfTheFileIsRefusedUntilItIsGone) {
     fs::remove(kPath);
     write(WK_LEVEL_INFO, "taken");
     EXPECT_THAT(fileRecords(), ElementsAre("info work: taken"));
+}
+
+TEST_F(Log, APipeInPlaceOfTheFileNeitherHangsNorKillsTheHost) {
+    ASSERT_EQ(mkfifo(kPath, S_IRWXU), 0);
+    logToFile(1'000'000, 1);
+    write(WK_LEVEL_INFO, "nobody reads");
+
+    UniqueFd reader{open(kPath, O_RDONLY | O_NONBLOCK)};
+    write(WK_LEVEL_INFO, "somebody reads");
+    char byte = 0;
+    EXPECT_EQ(read(reader.get(), &byte, 1), 0);
+    reader.close();
+    write(WK_LEVEL_INFO, "the reader has left");
 }
 
 TEST(LogText, AppendsTheTextOfErrno) {

@@ -163,6 +163,17 @@ void writeKeyLine(wk_log_state& state) {
     }
 }
 
+/// The path may lie in a folder where anyone can plant a link or a pipe. A pipe would hang the host while nobody
+/// reads it, and kill it with SIGPIPE when its reader leaves. Empty, with `errno` set, on failure.
+UniqueFd openForAppending(const char* path) {
+    UniqueFd file{open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, DEFFILEMODE)};
+    if (struct stat status{}; file && fstat(file.get(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+        file.close();
+        errno = ENXIO; // As for a pipe without a reader.
+    }
+    return file;
+}
+
 /// Goes straight to the system log, whatever the masks say.
 void reportOpenFailure(const char* path, int error) {
     char reason[256] = "";
@@ -184,9 +195,7 @@ void open_logfile(wk_log_state& state) {
     const bool full = wk_file_get_size(state.filePath) >= state.maxFileSize;
     const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
 
-    // The path may lie in a folder where anyone can plant a link, or a pipe that nobody reads.
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    state.file = UniqueFd{open(state.filePath, kFlags, 0666)};
+    state.file = openForAppending(state.filePath);
     if (!state.file) {
         reportOpenFailure(state.filePath, errno);
     } else if (g_fileMask.encrypts()) {

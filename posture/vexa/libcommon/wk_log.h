@@ -73,7 +73,7 @@ VEXA_C_API uint32_t wk_log_get_file_mask();
 VEXA_C_API int wk_log_set_callback_mask(uint32_t mask);
 VEXA_C_API uint32_t wk_log_get_callback_mask();
 
-/// A symbolic link at `path` is not followed: the file then fails to open.
+/// A symbolic link or a pipe at `path` is refused: the file then fails to open.
 VEXA_C_API int wk_log_set_file_path(const char* path);
 VEXA_C_API int wk_log_get_file_path(char* out, size_t size);
 VEXA_C_API int wk_log_set_app_name(const char* name);
