@@ -194,10 +194,11 @@ int wk_thread_cond_signal(wk_thread_cond* handle) {
         WK_LOG_WARN("Could not get a lock");
     }
     handle->stop = 1;
+    // Before unlocking: from then on the worker may return, and its owner free the handle.
+    const int result = pthread_cond_signal(handle->cond);
     if (locked && wk_mutex_unlock(handle->mutex) != WK_SUCCESS) {
         WK_LOG_WARN("Could not relinquish lock");
     }
-    const int result = pthread_cond_signal(handle->cond);
     if (result != 0) {
         WK_LOG_DEBUG("Could not signal");
     }
