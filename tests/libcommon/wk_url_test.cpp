@@ -49,6 +49,8 @@ TEST(Url, PartsAreTakenFromBeforeTheRestAlone) {
         EXPECT_EQ(textOf(wk_url_getpath, expected.url), expected.rest);
     }
     EXPECT_EQ(wk_url_get_host_length("https://ann@host/a:b"), 4);
+    EXPECT_EQ(wk_url_get_host_length(std::string(300, 'h').c_str()), 256);
+    EXPECT_EQ(wk_url_get_host_length((std::string(300, 'h') + "/").c_str()), 300);
     EXPECT_EQ(textOf(wk_url_get_file_name, "https://h/a/b.html"), "b.html");
     EXPECT_EQ(textOf(wk_url_get_file_name, "b.html"), kFailed);
 

@@ -58,8 +58,10 @@ size_t endOfIpv6Host(string_view hostAndPort) {
     return findEnd(hostAndPort, {"]", "%5D", "%5d"});
 }
 
-string_view plainHost(string_view hostAndPort) {
-    return hostAndPort.substr(0, std::min(hostAndPort.find(':'), kHostSize));
+/// Only a host that no delimiter ends is cut.
+string_view plainHost(const UrlParts& parts) {
+    const size_t colon = parts.hostAndPort.find(':');
+    return parts.hostAndPort.substr(0, colon == kNowhere && parts.rest.empty() ? kHostSize : colon);
 }
 
 bool contains(string_view text, char c) {
@@ -97,20 +99,20 @@ int wk_url_gethost(char* out, size_t size, const char* url) {
     if (!out || size == 0 || !url) {
         return WK_FAILURE;
     }
-    const string_view hostAndPort = split(url).hostAndPort;
+    const UrlParts parts = split(url);
     if (wk_is_ipv6_url(url) != WK_SUCCESS) {
-        return copyOut(out, size, plainHost(hostAndPort));
+        return copyOut(out, size, plainHost(parts));
     }
     WK_LOG_DEBUG("url has an IPV6 address");
-    const size_t end = endOfIpv6Host(hostAndPort);
+    const size_t end = endOfIpv6Host(parts.hostAndPort);
     if (end != kNowhere) {
         WK_LOG_DEBUG("Found ending bracket");
     }
-    return copyOut(out, size, hostAndPort.substr(0, end));
+    return copyOut(out, size, parts.hostAndPort.substr(0, end));
 }
 
 int wk_url_get_host_length(const char* url) {
-    return url ? static_cast<int>(plainHost(split(url).hostAndPort).size()) : -1;
+    return url ? static_cast<int>(plainHost(split(url)).size()) : -1;
 }
 
 uint16_t wk_url_getport(const char* url) {
