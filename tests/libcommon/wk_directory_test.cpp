@@ -155,7 +155,8 @@ TEST_F(Directory, CopyIntoItselfEnds) {
     EXPECT_EQ(wk_directory_copy("top", "top/copy"), -1);
     EXPECT_EQ(wk_directory_copy("top", "top"), -1);
     EXPECT_EQ(wk_directory_copy("top/file", "other"), -1);
-    EXPECT_EQ(test::shell("find . -mindepth 1 | sort"), "./top\n./top/copy\n./top/copy/file\n./top/file\n");
+    EXPECT_EQ(test::shell("find top | sort"), "top\ntop/copy\ntop/copy/file\ntop/file\n");
+    EXPECT_FALSE(fs::exists("other"));
     EXPECT_EQ(readFile("top/file"), "kept");
 }
 

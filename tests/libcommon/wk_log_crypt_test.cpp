@@ -3,6 +3,8 @@
 #include "DatagramSink.h"
 #include "LogCapture.h"
 #include "Sandbox.h"
+#include "wk_code.h"
+#include "wk_crypt.h"
 #include "wk_path.h"
 
 #include <atomic>
@@ -29,6 +31,27 @@ Texts deciphered(const std::string& log) {
         test::shell("'" VEXA_SOURCE_DIR "/docs/read-encrypted-log.sh' '" + std::string(kPrivateKey) + "' <input"));
     std::ranges::transform(lines, lines.begin(), test::logRecord);
     return lines;
+}
+
+using LineKey = std::array<uint8_t, WK_LOG_LINE_KEY_SIZE>;
+
+LineKey currentKey() {
+    LineKey key{};
+    EXPECT_EQ(wk_log_get_line_key(key.data(), key.size()), 0);
+    return key;
+}
+
+/// For more lines than the recipe, which starts a process for each, can take. Empty for the wrong key.
+std::string decipheredWith(const LineKey& key, const std::string& line) {
+    std::vector<uint8_t> enciphered(line.size());
+    std::vector<uint8_t> plain(line.size());
+    uint32_t count = 0;
+    int length = 0;
+    const bool done = wk_code_decode_buffer_oneshot(WK_CODE_BASE64, &line[1], static_cast<uint32_t>(line.size() - 1),
+                                                    enciphered.data(), &count) == 0 &&
+                      wk_crypt_decrypt_buffer_oneshot(WK_CRYPT_AES_256_CBC, key.data(), 32, &key[32], 16,
+                                                      enciphered.data(), count, plain.data(), &length) == 0;
+    return done ? std::string(plain.begin(), plain.begin() + length) : "";
 }
 
 class EncryptedLog : public test::Sandboxed {
@@ -60,20 +83,35 @@ TEST_F(EncryptedLog, IsReadBackAcrossAChangeOfKeyAndARotation) {
 }
 
 TEST_F(EncryptedLog, NoLineLandsBehindTheWrongKey) {
-    constexpr size_t kLines = 40;
     ASSERT_EQ(wk_log_configure(0, kEncrypted, 0, "log", nullptr, "app"), 0);
+    ASSERT_EQ(wk_log_set_max_file_size(UINT32_MAX), 0);
+    std::vector<LineKey> keys{currentKey()};
     std::atomic<size_t> written = 0;
-    std::jthread writer{[&] {
-        for (; written < kLines; ++written) {
-            confide("secret");
-            std::this_thread::yield();
+    {
+        const std::jthread writer{[&](const std::stop_token& stop) {
+            for (; !stop.stop_requested(); ++written) {
+                confide("secret");
+            }
+        }};
+        while (keys.size() < 40) {
+            const size_t before = written;
+            ASSERT_TRUE(test::eventually([&] { return written > before; }));
+            ASSERT_EQ(wk_log_set_file_mask(kEncrypted), 0);
+            keys.push_back(currentKey());
         }
-    }};
-    for (size_t change = 0; change < kLines && written < kLines; ++change) {
-        wk_log_set_file_mask(kEncrypted);
     }
-    writer.join();
-    EXPECT_EQ(deciphered(test::readFile("log")), Texts(kLines, "info confide: secret"));
+
+    size_t keyLines = 0;
+    size_t readable = 0;
+    for (const std::string& line : test::lines(test::readFile("log"))) {
+        if (line.starts_with("<log ")) {
+            ++keyLines;
+        } else if (line != "^") {
+            readable += decipheredWith(keys.at(keyLines - 1), line).ends_with(" :: secret");
+        }
+    }
+    EXPECT_EQ(keyLines, keys.size());
+    EXPECT_EQ(readable, written);
 }
 
 TEST_F(EncryptedLog, TheOtherSinksUseTheKeyOfTheFile) {

@@ -13,7 +13,8 @@
 
 namespace test {
 
-/// A test that runs only inside the sandbox (see the script `sandbox`), starting in an empty /tmp.
+/// A test that runs only inside the sandbox (see the script `sandbox`), starting in a /tmp of its own. That is
+/// empty, unless the checkout lies there.
 /// Outside it is skipped, or fails when CI is "true". A derived fixture does its own set-up in `prepare`: its
 /// constructor, its members' and `TearDown` run outside the sandbox too, and must leave the fixed places alone.
 class Sandboxed : public testing::Test {
