@@ -26,6 +26,12 @@ SignedData parse(std::string_view der) {
     return SignedData{d2i_CMS_ContentInfo(nullptr, &next, std::ssize(der))};
 }
 
+/// A key signs the set of attributes where there is one, and else the content. So the attributes of any genuine
+/// signature would pass for a signed file, under the same signature stripped of them. No executable starts as a set.
+bool couldBeStripped(const CMS_SignerInfo* signer, std::string_view content) {
+    return CMS_signed_get_attr_count(signer) <= 0 && content.starts_with(char{V_ASN1_CONSTRUCTED | V_ASN1_SET});
+}
+
 /// The one signer whose key signed exactly `content`, or null. Who that is, is not yet known.
 CMS_SignerInfo* findSigner(CMS_ContentInfo* signature, std::string_view content) {
     if (CMS_is_detached(signature) != 1 || sk_CMS_SignerInfo_num(CMS_get0_SignerInfos(signature)) != 1 ||
@@ -37,7 +43,8 @@ CMS_SignerInfo* findSigner(CMS_ContentInfo* signature, std::string_view content)
         CMS_verify(signature, nullptr, nullptr, input.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1) {
         return nullptr;
     }
-    return sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature), 0);
+    CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature), 0);
+    return couldBeStripped(signer, content) ? nullptr : signer;
 }
 
 bool maySignCode(X509* certificate) {

@@ -34,7 +34,7 @@ std::optional<time_t> secondsOf(const ASN1_TIME* time);
 
 struct Chain {
     SecTrustResultType verdict = kSecTrustResultInvalid;
-    /// Leaf first, as far as it could be built.
+    /// From the leaf to the first anchor, or as far as it could be built.
     CFRef<CFArrayRef> certificates;
 };
 

@@ -42,9 +42,12 @@ int continueIfRecoverable(int passed, X509_STORE_CTX* context) {
     return passed || std::ranges::count(kRecoverableErrors, X509_STORE_CTX_get_error(context)) > 0;
 }
 
-CFRef<CFArrayRef> makeArray(const STACK_OF(X509) * certificates) {
+/// Up to the first anchor. Above a leaf that is itself an anchor, OpenSSL keeps issuers that nobody vouches for.
+CFRef<CFArrayRef> chainOf(const X509_STORE_CTX* context) {
+    const STACK_OF(X509)* certificates = X509_STORE_CTX_get0_chain(context);
+    const int count = std::min(sk_X509_num(certificates), X509_STORE_CTX_get_num_untrusted(context) + 1);
     CFRef<CFMutableArrayRef> array{CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks)};
-    for (int i = 0; i < sk_X509_num(certificates); ++i) {
+    for (int i = 0; i < count; ++i) {
         CFArrayAppendValue(array.get(),
                            platform::makeObject<SecCertificateObject>(sk_X509_value(certificates, i)).get());
     }
@@ -81,7 +84,7 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
     } else {
         chain.verdict = kSecTrustResultUnspecified;
     }
-    chain.certificates = makeArray(X509_STORE_CTX_get0_chain(context.get()));
+    chain.certificates = chainOf(context.get());
     return chain;
 }
 

@@ -2,8 +2,10 @@
 
 #include "LogCapture.h"
 #include "MachO.h"
+#include "Owner.h"
 #include "SigningAuthority.h"
 
+#include <openssl/cms.h>
 #include <openssl/err.h>
 #include <sys/stat.h>
 
@@ -127,6 +129,56 @@ TEST_F(FileVerify, OnlyTheWholeNamesOfTheVerifiedChainCount) {
     signer.sign("tool");
     EXPECT_EQ(verdict("Root"), kPassed);
     EXPECT_EQ(verdict("Wanted"), kOtherSigner);
+}
+
+TEST_F(FileVerify, NamesAboveTheAnchorDoNotCount) {
+    // Anyone can certify the public key of the real issuer, and add certificates to a finished signature.
+    const Identity impostor{{.commonName = "Wanted", .isAuthority = true}};
+    writeFile("impostor.pem", impostor.certificatePem() + impostor.keyPem());
+    writeFile("issuer.pem", intermediate.certificatePem());
+    writeFile("leaf.pem", leaf.certificatePem() + leaf.keyPem());
+    writeFile("issuer.pub", test::shell("openssl x509 -in issuer.pem -pubkey -noout"));
+    writeFile("extensions", "basicConstraints=critical,CA:TRUE");
+    const std::string twin = test::shell("openssl x509 -new -force_pubkey issuer.pub -extfile extensions "
+                                         "-CA impostor.pem -subj /CN=Intermediate/OU=" +
+                                         std::string(kTeam));
+    writeFile("chain.pem", twin + impostor.certificatePem());
+    test::shell("openssl cms -sign -binary -outform DER -in tool -out tool.sig -signer leaf.pem -certfile chain.pem");
+    EXPECT_EQ(verdict("Leaf"), kInvalid);
+
+    for (const Identity* anchor : {&intermediate, &leaf}) {
+        fs::remove(build_settings::kTrustAnchors);
+        anchor->trust();
+        EXPECT_EQ(verdict("Leaf"), kPassed);
+        EXPECT_EQ(verdict("Wanted"), kOtherSigner);
+    }
+}
+
+TEST_F(FileVerify, TheAttributesOfASignatureDoNotPassForASignedFile) {
+    using Signature = Owner<CMS_ContentInfo, CMS_ContentInfo_free>;
+    const auto signTool = [&](std::optional<time_t> signingTime) {
+        leaf.sign("tool", signingTime);
+        return Signature{d2i_CMS_bio(Owner<BIO, BIO_free>{BIO_new_file("tool.sig", "rb")}.get(), nullptr)};
+    };
+    const auto signerOf = [](const Signature& signature) {
+        return sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature.get()), 0);
+    };
+    const Signature genuine = signTool(kKillDate);
+    const Signature forged = signTool(std::nullopt);
+
+    // What the key really signed is the set of attributes. Make that the file, under the same signature value.
+    unsigned char attributes[512];
+    unsigned char* end = attributes;
+    for (int i = 0; i < CMS_signed_get_attr_count(signerOf(genuine)); ++i) {
+        i2d_X509_ATTRIBUTE(CMS_signed_get_attr(signerOf(genuine), i), &end);
+    }
+    unsigned char header[4];
+    unsigned char* headerEnd = header;
+    ASN1_put_object(&headerEnd, /*constructed=*/1, static_cast<int>(end - attributes), V_ASN1_SET, V_ASN1_UNIVERSAL);
+    writeFile("tool", std::string(header, headerEnd) + std::string(attributes, end));
+    ASN1_STRING_copy(CMS_SignerInfo_get0_signature(signerOf(forged)), CMS_SignerInfo_get0_signature(signerOf(genuine)));
+    i2d_CMS_bio(Owner<BIO, BIO_free>{BIO_new_file("tool.sig", "wb")}.get(), forged.get());
+    EXPECT_EQ(verdict(kTeam), kInvalid);
 }
 
 TEST_F(FileVerify, TheTeamIsTheLeafsAndSignedNoEarlierThanTheKillDate) {

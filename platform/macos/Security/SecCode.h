@@ -1,7 +1,7 @@
 // The code signatures of files. Here a signature is a detached CMS signature over the file's bytes, in "<file>.sig":
 //
-//     openssl cms -sign -binary -outform DER -in FILE -out FILE.sig -signer leaf.pem -inkey leaf.key -certfile
-//     chain.pem
+//     openssl cms -sign -binary -outform DER -in FILE -out FILE.sig
+//             -signer leaf.pem -inkey leaf.key -certfile chain.pem
 //
 // It is valid when it has one signer, whose certificate is made for signing code and has a chain, valid now, to a
 // certificate in the trust-anchor file of the build settings. Without that file nothing is valid.
@@ -29,7 +29,7 @@ extern "C" {
 
 // The keys of the signing information
 
-/// An array of the verified chain, leaf first. Other certificates that the signature carries are not in it.
+/// An array of the verified chain, from the leaf to its anchor, without the signature's other certificates.
 extern const CFStringRef kSecCodeInfoCertificates;
 /// A string, the leaf's organisational unit; may be missing.
 extern const CFStringRef kSecCodeInfoTeamIdentifier;
