@@ -2,10 +2,14 @@
 
 #include "LogCapture.h"
 #include "Sandbox.h"
+#include "UniqueFd.h"
 
+#include <fcntl.h>
 #include <map>
 #include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -171,6 +175,25 @@ TEST_F(Directory, RemoveTakesLinksWhereverTheyLeadAndFollowsNone) {
     EXPECT_EQ(wk_directory_remove("top/"), 0);
     EXPECT_FALSE(fs::exists("top"));
     EXPECT_EQ(wk_directory_remove("top"), -1);
+}
+
+TEST_F(Directory, RemoveStaysInsideWhenAFolderIsSwappedForALink) {
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        writeFile("top/sub/" + std::to_string(i), "");
+        writeFile("outside/" + std::to_string(i), "");
+    }
+    fs::create_symlink("/tmp/outside", "link");
+    const UniqueFd deletions{inotify_init()};
+    ASSERT_GE(inotify_add_watch(deletions.get(), "top/sub", IN_DELETE), 0);
+    std::jthread intruder{[&] {
+        char event[1024];
+        EXPECT_GT(read(deletions.get(), event, sizeof event), 0);
+        renameat2(AT_FDCWD, "link", AT_FDCWD, "top/sub", RENAME_EXCHANGE);
+    }};
+    wk_directory_remove("top");
+    intruder.join();
+    EXPECT_EQ(std::distance(fs::directory_iterator("outside"), {}), kFiles);
 }
 
 TEST_F(Directory, RemoveGoesOnAfterAFolderThatStays) {

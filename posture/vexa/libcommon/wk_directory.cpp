@@ -4,6 +4,7 @@
 #include "wk_directory.h"
 
 #include "Owner.h"
+#include "UniqueFd.h"
 #include "wk_file.h"
 #include "wk_log.h"
 #include "wk_string.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <set>
 #include <unistd.h>
 
@@ -62,11 +64,14 @@ bool forEachEntry(const std::string& path, Visitor visit) {
 /// A directory on a walk's way down, and how far the walk has come in it.
 struct Level {
     std::string path;
+    FileId id;
     std::vector<std::string> names;
     size_t next = 0;
 
     bool isDone() const { return next == names.size(); }
     std::string takePath() { return path + '/' + names[next++]; }
+    const std::string& takenName() const { return names[next - 1]; }
+    void skipRest() { next = names.size(); }
 };
 
 class TreeCopy {
@@ -79,7 +84,6 @@ public:
         while (!m_levels.empty()) {
             if (m_levels.back().isDone()) {
                 m_levels.pop_back();
-                m_ancestors.pop_back();
             } else if (!copyEntry(m_levels.back().takePath())) {
                 complete = false;
             }
@@ -102,7 +106,7 @@ private:
     }
 
     bool enter(const std::string& path, FileId id, const std::string& target) {
-        if (m_targets.contains(id) || std::ranges::find(m_ancestors, id) != m_ancestors.end()) {
+        if (m_targets.contains(id) || std::ranges::find(m_levels, id, &Level::id) != m_levels.end()) {
             return false;
         }
         auto names = wk_directory_list(path);
@@ -115,15 +119,13 @@ private:
             return false;
         }
         m_targets.insert(idOf(created));
-        m_ancestors.push_back(id);
-        m_levels.push_back({.path = path, .names = std::move(*names)});
+        m_levels.push_back({.path = path, .id = id, .names = std::move(*names)});
         return true;
     }
 
     std::string m_source;
     std::string m_destination;
     std::vector<Level> m_levels;
-    std::vector<FileId> m_ancestors;
     std::set<FileId> m_targets;
 };
 
@@ -135,16 +137,79 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
-bool removeFileOrLink(const char* path) {
-    struct stat target {};
-    const bool dangles = stat(path, &target) != 0 && errno != EACCES;
-    return dangles ? unlink(path) == 0 : wk_file_remove(path) == WK_SUCCESS;
-}
+/// Someone else may be able to put a link in place of a directory during the walk, as under /tmp. So entries are
+/// removed by name from an open directory that is known to be the one examined, never by their paths.
+class TreeRemoval {
+public:
+    bool run(const std::string& top) {
+        if (struct stat status{}; lstat(top.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !enter(top, status)) {
+            return false;
+        }
+        while (m_current) {
+            if (!m_levels.back().isDone()) {
+                removeNextEntry();
+            } else if (m_levels.size() > 1) {
+                leave();
+            } else {
+                return removeUnlessRoots(AT_FDCWD, top, AT_REMOVEDIR);
+            }
+        }
+        return false;
+    }
 
-bool removeEmptyDirectory(const char* path) {
-    struct stat status {};
-    return stat(path, &status) == 0 && status.st_uid != 0 && rmdir(path) == 0;
-}
+private:
+    static UniqueFd openIfSame(const std::string& path, FileId id) {
+        UniqueFd directory{open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        struct stat status {};
+        return directory && fstat(directory.get(), &status) == 0 && idOf(status) == id ? std::move(directory)
+                                                                                       : UniqueFd{};
+    }
+
+    /// A link is judged by its target's owner; one that dangles has none.
+    static bool removeUnlessRoots(int directory, const std::string& name, int flags) {
+        struct stat target {};
+        const bool spared = fstatat(directory, name.c_str(), &target, 0) == 0 ? target.st_uid == 0 : errno == EACCES;
+        return !spared && unlinkat(directory, name.c_str(), flags) == 0;
+    }
+
+    bool enter(const std::string& path, const struct stat& status) {
+        UniqueFd directory = openIfSame(path, idOf(status));
+        auto names = directory ? wk_directory_list(path) : std::nullopt;
+        if (!names) {
+            return false;
+        }
+        m_current = std::move(directory);
+        m_levels.push_back({.path = path, .id = idOf(status), .names = std::move(*names)});
+        return true;
+    }
+
+    void removeNextEntry() {
+        Level& level = m_levels.back();
+        const std::string path = level.takePath();
+        struct stat status {};
+        const bool examined = path.size() < WK_MAX_PATH &&
+                              fstatat(m_current.get(), level.takenName().c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (examined && S_ISDIR(status.st_mode)) {
+            enter(path, status);
+        } else if (!examined || !removeUnlessRoots(m_current.get(), level.takenName(), 0)) {
+            level.skipRest();
+        }
+    }
+
+    /// A directory that stays needs no report: it keeps the top from going.
+    void leave() {
+        m_levels.pop_back();
+        const Level& parent = m_levels.back();
+        m_current = openIfSame(parent.path, parent.id);
+        if (m_current) {
+            removeUnlessRoots(m_current.get(), parent.takenName(), AT_REMOVEDIR);
+        }
+    }
+
+    std::vector<Level> m_levels;
+    /// The directory of the last level.
+    UniqueFd m_current;
+};
 
 class DirectorySearch {
 public:
@@ -192,7 +257,7 @@ private:
             WK_LOG_AS(kFunction, WK_LEVEL_DEBUG, "Could not open directory '%s'", path.c_str());
             return false;
         }
-        m_levels.push_back({.path = path, .names = std::move(subdirectories)});
+        m_levels.push_back({.path = path, .id = {}, .names = std::move(subdirectories)});
         m_examined.push_back(0);
         return true;
     }
@@ -200,7 +265,7 @@ private:
     void countExamined() {
         if (!m_levels.empty() && ++m_examined.back() >= m_maxCount) {
             WK_LOG_AS(kFunction, WK_LEVEL_WARN, "More than %d directories in the current folder", m_maxCount);
-            m_levels.back().next = m_levels.back().names.size();
+            m_levels.back().skipRest();
         }
     }
 
@@ -307,37 +372,7 @@ int wk_directory_copy(const char* source, const char* destination) {
 }
 
 int wk_directory_remove(const char* path) {
-    if (!path) {
-        return WK_FAILURE;
-    }
-    const std::string top = withoutTrailingSlashes(path);
-    if (wk_file_is_symlink(top.c_str()) == WK_SUCCESS) {
-        return WK_FAILURE;
-    }
-
-    std::vector<Level> levels;
-    const auto enter = [&](const std::string& directory) {
-        if (auto names = wk_directory_list(directory)) {
-            levels.push_back({.path = directory, .names = std::move(*names)});
-        }
-    };
-    // The top is the last directory to be left, and cannot go while anything below it has stayed.
-    bool removed = false;
-    for (enter(top); !levels.empty();) {
-        if (levels.back().isDone()) {
-            removed = removeEmptyDirectory(levels.back().path.c_str());
-            levels.pop_back();
-            continue;
-        }
-        const std::string entry = levels.back().takePath();
-        if (struct stat status{}; lstat(entry.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            enter(entry);
-        } else if (!removeFileOrLink(entry.c_str())) {
-            removed = false;
-            levels.pop_back();
-        }
-    }
-    return wk_result(removed);
+    return wk_result(path && TreeRemoval().run(withoutTrailingSlashes(path)));
 }
 
 int wk_directory_is_sub_dir(const char* path, const char* directory, int maxDepth, int maxCount) {

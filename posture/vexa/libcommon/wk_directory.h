@@ -42,14 +42,14 @@ VEXA_C_API int wk_directory_entry_is_link(const wk_dir_handle* handle);
 /// The names of all entries but "." and "..". Nothing when the directory cannot be read to its end.
 std::optional<std::vector<std::string>> wk_directory_list(const std::string& path);
 
-// Trees. However deep one is, a walk needs little stack and keeps no directory open.
+// Trees. However deep one is, a walk needs little stack and few descriptors.
 
 /// Follows links. Copies all that it can, and fails when anything is left out: what cannot be read or written, a
 /// device or pipe, and a directory that leads back up the tree or into the copy.
 VEXA_C_API int wk_directory_copy(const char* source, const char* destination);
 
-/// Follows no link, and refuses a `path` that is one. Leaves what belongs to root, as `wk_file_remove` judges it;
-/// a file that stays ends the work on its directory.
+/// Follows no link, not even one that appears meanwhile, and refuses a `path` that is one. Leaves what belongs to root,
+/// as `wk_file_remove` judges it; a file that stays ends the work on its directory.
 VEXA_C_API int wk_directory_remove(const char* path);
 
 /// Whether `path` is a directory below `directory`, with at most `maxDepth` directories between the two. The search
