@@ -2,6 +2,7 @@
 #include "wk_build_date.h"
 
 #include "Export.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <bit>
@@ -73,8 +74,7 @@ constexpr auto bigEndianAt = numberAt<uint32_t, std::endian::big>;
 
 /// A name is filled up with NUL bytes.
 Bytes nameAt(Bytes bytes, size_t offset) {
-    const Bytes field = after(bytes, offset).substr(0, kNameSize);
-    return field.substr(0, field.find('\0'));
+    return platform::upToNul(after(bytes, offset).substr(0, kNameSize));
 }
 
 // Each of these three gives no bytes when it finds nothing.

@@ -3,6 +3,7 @@
 
 #include "ProcessList.h"
 #include "wk_log.h"
+#include "wk_path.h"
 #include "wk_string.h"
 
 #include <cerrno>
@@ -126,11 +127,6 @@ wk_process_info* appendEntry(ProcessList& list, const kinfo_proc& entry) {
     return record;
 }
 
-const char* lastComponent(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-
 bool checkPathDelimiter(const char* operation, const char* path) {
     if (!std::strchr(path, '/')) {
         WK_LOG_AS(operation, WK_LEVEL_ERROR, "Cannot find path delimiter in full path");
@@ -203,7 +199,7 @@ int wk_find_process_by_name(const char* name, wk_process_info* out) {
     }
     for (wk_process_info& process : ProcessList{wk_get_process_list()}) {
         if (!wk_is_null_or_empty(process.path)) {
-            wk_strlcpyA(process.name, lastComponent(process.path), sizeof process.name);
+            wk_path_basename(process.path, process.name, sizeof process.name);
         }
         const bool matches = std::strcmp(process.name, name) == 0 || std::strcmp(process.path, name) == 0;
         if (matches && wk_is_pid_running(process.pid) == WK_SUCCESS) {
