@@ -203,6 +203,18 @@ TEST_F(Link, StopIsPromptAndSilentInEveryStateAsRoot) {
     }
 }
 
+// Load can only make a stop slower, so one quick stop shows how long the steps of a pause are.
+TEST_F(Link, StopWaitsForOneShortStepOfAPause) {
+    EXPECT_TRUE(test::eventually([&] {
+        link.Start(&observer);
+        observer.calls.take(1);
+        std::this_thread::sleep_for(20ms); // Lets the link begin its pause.
+        const auto began = Clock::now();
+        link.Stop();
+        return Clock::now() - began < 150ms;
+    }));
+}
+
 TEST_F(Link, AStalledSendFailsAndEndsTheConnectionAsRoot) {
     const InterModuleMessage message = oversized();
     const test::LogCapture log;
@@ -307,15 +319,20 @@ TEST_F(Link, TheObserverMayStopTheLinkAndStartItAgain) {
     EXPECT_THAT(observer.calls.take(), ElementsAre("1:"));
 }
 
-TEST_F(Link, TheExitOfAForkedChildLeavesTheConnectionAlone) {
+TEST_F(Link, AForkedChildThatStopsOrExitsLeavesTheConnectionAlone) {
     FakeAgent agent;
     connect(agent);
     const pid_t child = fork();
     if (child == 0) {
+        alarm(test::kDeadline.count());
+        link.Stop();
+        link.StopFor(&observer);
         link.StopAtExit();
         _exit(0);
     }
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
     agent.send(1);
     EXPECT_THAT(observer.calls.take(1), ElementsAre("1:"));
 }

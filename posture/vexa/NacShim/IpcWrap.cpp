@@ -103,8 +103,8 @@ void IpcWrap::StopFor(const IObserver* observer) {
 }
 
 void IpcWrap::StopAtExit() {
-    // A forked child has no thread to wait for, and its socket is still its parent's connection.
-    if (m_startedProcess == getpid()) {
+    // Asked before locking: a fork may have copied the lock while another thread held it.
+    if (startedInThisProcess()) {
         StateLock state{m_stateLock};
         stop(state, kPatienceAtExit);
     }
@@ -119,8 +119,13 @@ bool IpcWrap::onReceiveThread() const {
     return wk_thread_is_current(m_thread) == WK_SUCCESS;
 }
 
+bool IpcWrap::startedInThisProcess() const {
+    return m_startedProcess == getpid();
+}
+
 void IpcWrap::stop(StateLock& state, std::optional<std::chrono::seconds> patience) {
-    if (!m_thread) {
+    // A forked child has no thread to wait for, and its socket is still its parent's connection.
+    if (!m_thread || !startedInThisProcess()) {
         return;
     }
     m_bStop = true;

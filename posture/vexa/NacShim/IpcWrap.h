@@ -59,7 +59,7 @@ public:
 
     /// Ends the connection and waits for the receive thread, so the caller must hold no lock that the observer takes.
     /// On the receive thread it does not wait: the observer's current call is then its last, and the next `Stop` or
-    /// `Start` on another thread waits for that call to return.
+    /// `Start` on another thread waits for that call to return. In a forked child it does nothing.
     /// [any thread]
     void Stop();
 
@@ -80,6 +80,8 @@ public:
 
 private:
     using StateLock = std::unique_lock<std::mutex>;
+
+    bool startedInThisProcess() const;
 
     // Life cycle [m_stateLock held]
     bool onReceiveThread() const;
