@@ -108,6 +108,6 @@ int msgCheckCatalogHeader(const void* data, unsigned length, uint32_t* magic) {
     }
     std::memcpy(magic, data, sizeof *magic);
     const Reader file{{static_cast<const char*>(data), length}, *magic};
-    return file.field(offsetof(FileHeader, magic)) == kMagic && file.field(offsetof(FileHeader, revision)) == 0 ? 0
-                                                                                                                : -1;
+    const bool isCatalog = file.field(offsetof(FileHeader, magic)) == kMagic;
+    return isCatalog && file.field(offsetof(FileHeader, revision)) == 0 ? 0 : -1;
 }

@@ -24,7 +24,7 @@ public:
     static void getMessage(const char* id, std::string& message);
     /// Looks `id` up when `count` is 1, else `pluralId`, as a text of its own.
     static void getMessage(const char* id, const char* pluralId, unsigned int count, std::string& message);
-    /// Fills in the first ten arguments, when there are any, and decodes character references (see MsgFormatting.h).
+    /// Fills in the arguments, if there are any, which cuts the text at 2047 bytes. Then `translateHtmlEntities`.
     static void getMessage(MsgWithArg& source, std::string& message, bool translate);
 
     // Choosing the catalogs. An empty locale is the user's; others are written like "fr-ca".
@@ -62,7 +62,8 @@ public:
 
     /// At most 2047 characters; empty for null. A translation is never a safe `format`: use `MsgWithArg` for those.
     static std::string msgFormat(const char* format, ...) VEXA_PRINTF(1, 2);
-    /// Decodes numeric character references (see MsgFormatting.h).
+    /// Decodes "&#65;" and "&#x41;", also those that decoding brings about. Numbers up to 255 become one byte, higher
+    /// ones UTF-8. A single malformed reference leaves all of `text` as it is.
     static void translateHtmlEntities(std::string& text);
 
     // Kept for the class's users, and never looked at

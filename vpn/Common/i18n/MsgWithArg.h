@@ -1,4 +1,14 @@
-// A message together with the arguments that MsgCatalog fills into it.
+// A message together with the arguments that MsgCatalog fills into its slots.
+//
+// A slot is "%", any digits and "$" signs, and one more character, which makes no difference: "%d" and even "%%" are
+// slots like "%s". A "%" at the very end is not.
+//
+//     %s       the first such slot takes the first argument, the second the second
+//     %2$s     takes the second argument
+//     %5s      takes the argument after that of the slot before it, with blanks in front to make up five bytes
+//     %2$5s    both
+//
+// Missing arguments are empty. So is a slot that makes no sense, or that asks for an argument beyond the tenth.
 #pragma once
 
 #include "SecureString.h"
