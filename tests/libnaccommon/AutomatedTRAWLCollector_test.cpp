@@ -1,7 +1,7 @@
 #include "AutomatedTRAWLCollector.h"
 
 #include "LogCapture.h"
-#include "Sandbox.h"
+#include "Profile.h"
 #include "SigningAuthority.h"
 #include "TrawlUtil.h"
 #include "wk_file.h"
@@ -53,7 +53,7 @@ std::set<std::string> logFolder() {
 }
 
 void setTrawlCount(const std::string& count) {
-    writeFile("/opt/orvent/brolly/vexaposture/VEXAPostureCFG.xml", "<cfg><TrawlCount>" + count + "</TrawlCount></cfg>");
+    test::writeProfile(test::setting("TrawlCount", count));
 }
 
 /// Only root can make room for an installation around this program. The tester sits at the console.
