@@ -15,13 +15,13 @@ class Installation : public test::Sandboxed {
 protected:
     void prepare() override {
         // What `cmake --install` runs, but for the list of files that it would write to the read-only build folder.
-        shell("sed '/^if(CMAKE_INSTALL_COMPONENT)/,$d' " VEXA_BUILD_DIR "/cmake_install.cmake >install.cmake");
+        shell("sed '/^if(CMAKE_INSTALL_COMPONENT)/,$d' '" VEXA_BUILD_DIR "/cmake_install.cmake' >install.cmake");
         shell(VEXA_CMAKE " -DCMAKE_INSTALL_PREFIX=" + std::string(kPrefix) + " -P install.cmake");
     }
 };
 
 TEST_F(Installation, AHostInCBuildsAgainstThePackageAndRuns) {
-    shell(VEXA_CMAKE " -G Ninja -S " VEXA_SOURCE_DIR "/tests/install/host -B host -DCMAKE_PREFIX_PATH=" +
+    shell(VEXA_CMAKE " -G Ninja -S '" VEXA_SOURCE_DIR "/tests/install/host' -B host -DCMAKE_PREFIX_PATH=" +
           std::string(kPrefix) + " && " VEXA_CMAKE " --build host");
     EXPECT_THAT(shell("ldd host/minimal_host"), HasSubstr("/tmp/prefix/bin/plugins/libvexa_presentation.so"));
 
