@@ -164,7 +164,10 @@ TEST_F(Path, HomePrefixIsReplaced) {
 
 TEST_F(Path, WordExpansionRunsNoCommand) {
     EXPECT_EQ(taken(wk_create_absolute_path("~/a b")), "/home/tester/a");
-    for (const char* path : {"$(touch ran)", "`touch ran`", "a;touch ran", "a $NOT_DEFINED/x", " "}) {
+    EXPECT_EQ(taken(wk_create_absolute_path("${HOME}/a?")), "/home/tester/a?");
+    setenv("EMPTY", "", 1);
+    for (const char* path :
+         {"$(touch ran)", "`touch ran`", "a;touch ran", "a $NOT_DEFINED/x", " ", "$(())", "$[]", "${EMPTY:?}"}) {
         test::LogCapture log;
         EXPECT_EQ(taken(wk_create_absolute_path(path)), kFails) << path;
         EXPECT_THAT(log.take(), Contains(testing::StartsWith("debug wk_create_absolute_path: "))) << path;

@@ -141,6 +141,13 @@ const char* afterHomePrefix(const char* path) {
     return namesVariable ? path + kHomeVariable.size() : nullptr;
 }
 
+/// glibc crashes on arithmetic that is or becomes empty, and on "${NAME:?}" for an empty variable.
+bool isSafeToExpand(std::string_view path) {
+    const size_t question = path.find('?', path.find("${"));
+    const bool hasCheckedVariable = path.find('}', question) != path.npos;
+    return path.find("$((") == path.npos && path.find("$[") == path.npos && !hasCheckedVariable;
+}
+
 } // namespace
 
 int wk_path_init(const char* app, int location) {
@@ -359,7 +366,7 @@ char* wk_create_absolute_path(const char* path) {
     }
     wordexp_t words{};
     const ScopeExit release{[&] { wordfree(&words); }};
-    if (const int error = wordexp(path, &words, WRDE_NOCMD | WRDE_UNDEF)) {
+    if (const int error = isSafeToExpand(path) ? wordexp(path, &words, WRDE_NOCMD | WRDE_UNDEF) : WRDE_SYNTAX) {
         WK_LOG_DEBUG("wordexp failed for path %s with the return code %d", path, error);
         return nullptr;
     }

@@ -92,7 +92,7 @@ VEXA_C_API int wk_path_has_home_prefix(const char* path);
 /// `path` with the home folder in place of that prefix, for the caller to `free`. Null without the prefix.
 VEXA_C_API char* wk_path_expand_home(const char* path);
 /// The first word that a shell would make of `path`, for the caller to `free`. Runs no command: null for a command
-/// substitution, as for a variable that is not defined.
+/// substitution, as for a variable that is not defined, for arithmetic and for "${NAME?}".
 VEXA_C_API char* wk_create_absolute_path(const char* path);
 /// Writes the canonical path of an existing file, when it fits WK_MAX_RESOLVED_PATH. 1 for success, 0 for failure.
 VEXA_C_API int wk_path_resolve_to_absolute(const char* path, char* resolved);
