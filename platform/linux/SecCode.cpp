@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <openssl/cms.h>
+#include <openssl/crypto.h>
 #include <openssl/x509v3.h>
 
 struct SecStaticCodeObject : CFObject {
@@ -18,6 +19,15 @@ namespace {
 constinit CFStringObject g_certificatesKey{"certificates"};
 constinit CFStringObject g_teamIdentifierKey{"teamid"};
 constinit CFStringObject g_timeKey{"signing-time"};
+
+/// Ahead of every static object's constructor.
+constexpr int kFirstAtLoad = 101;
+
+/// OpenSSL frees its state in an exit handler that it enters at its first use, and handlers run latest first. Left to
+/// the first signature check, that would come before the destructor that ends the thread which is checking.
+__attribute__((constructor(kFirstAtLoad))) void startOpenSsl() {
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
+}
 
 using SignedData = Owner<CMS_ContentInfo, CMS_ContentInfo_free>;
 

@@ -3,6 +3,8 @@
 
 #include "SigningAuthority.h"
 
+#include <openssl/crypto.h>
+
 namespace e2e {
 namespace {
 
@@ -121,6 +123,32 @@ TEST_F(Diagnostics, TheHostLivesOnWithoutAnInstallationRoot) {
     startWithoutAgent("/tmp/plugin.so");
     agent.emplace();
     expectAgentIsHeard();
+}
+
+/// The tool is signed in another process, so that in the host the plug-in is the first to use OpenSSL.
+class DiagnosticsInAPlainHost : public Diagnostics {
+protected:
+    void prepare() override {
+        const auto signTool = [this] {
+            Diagnostics::prepare();
+            _exit(0);
+        };
+        ASSERT_EXIT(signTool(), testing::ExitedWithCode(0), "");
+        fs::create_directories(test::kUserLogFolder);
+    }
+};
+
+TEST_F(DiagnosticsInAPlainHost, AnExitEndsTheLinkBeforeOpenSslIsTornDown) {
+    const auto exitAfterACollection = [this] {
+        startWithoutAgent();
+        ASSERT_TRUE(test::eventually([] { return fs::exists("/tmp/arguments"); }));
+        agent.emplace();
+        expectAgentIsHeard();
+        static test::FakeAgent& connected = *agent;
+        OPENSSL_atexit([] { _exit(connected.awaitClose() && !HasFailure() ? 0 : 1); });
+        std::exit(2);
+    };
+    EXPECT_EXIT(exitAfterACollection(), testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace
