@@ -124,6 +124,17 @@ TEST_F(Table, RefusesANullHandleAReasonOutOfRangeAndAStrangeTable) {
         Contains(testing::StartsWith("error DisposeCbasedPresentationPlugin: Unrecognized C Plugin: ")).Times(3));
 }
 
+TEST_F(Table, StaysUsableInTheLastNoticeOfItsDisposal) {
+    bool usable = false;
+    host.onNotice = [&](std::string_view) { usable = table->handle == handle && table->IsUIEnabled(table->handle); };
+    ASSERT_EQ(registerHost(), 0);
+    ASSERT_EQ(table->Start(handle), 0);
+    EXPECT_TRUE(dispose(table));
+    table = nullptr;
+    EXPECT_NOTICES(host.take().last(), eventLog("stop"));
+    EXPECT_TRUE(usable);
+}
+
 TEST_F(Table, OnlyARegistrationThatHoldsKeepsItsTables) {
     Host other;
     other.setText(409, "other");

@@ -78,6 +78,6 @@ public:
     virtual int Encrypt(const char* input, size_t inputLength, char* output, size_t* outputLength) = 0;
     virtual int Decrypt(const char* input, size_t inputLength, char* output, size_t* outputLength) = 0;
 
-    /// Delivers an event document (see XmlUIEvent.h) for the plug-in to act on.
+    /// Delivers an event document, such as `<pvguiEvent id="rem_done_btn_OnPress"/>`, for the plug-in to act on.
     virtual int EventNotification(const char* xml) = 0;
 };

@@ -53,9 +53,9 @@ bool DisposeCbasedPresentationPlugin(PresentationPluginMethods* methods) noexcep
         WK_LOG_ERROR("Unrecognized interface '%s' for C Plugin: %p", name.c_str(), static_cast<void*>(methods));
         return false;
     }
-    const auto* shim = static_cast<CPresentationPluginShim*>(methods->handle);
+    // A plug-in that is still running sends notices until it is gone, and the host may use its table in them.
+    delete static_cast<CPresentationPluginShim*>(methods->handle);
     delete methods;
-    delete shim;
     WK_LOG_INFO("Disposed C Plugin for interface '%s'", PRESENTATION_C_INTERFACE_NAME);
     return true;
 }
