@@ -21,7 +21,7 @@ namespace {
 constexpr char kTool[] = "trawlcli";
 constexpr char kDestinationOption[] = "-dst";
 constexpr int kNotStarted = 0;
-constexpr size_t kProgramNameSize = 255;
+constexpr size_t kProgramNameSize = 256;
 
 /// Empty when the library lies too near the root folder to be part of an installation.
 std::string findTool(int componentId) {
