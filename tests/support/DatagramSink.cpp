@@ -9,6 +9,10 @@ namespace test {
 
 DatagramSink::DatagramSink(std::filesystem::path path)
     : m_path(std::move(path)), m_socket(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    // A fixture's member is made before its test is skipped, and the path is then the machine's own.
+    if (!getenv("VEXA_TEST_SANDBOX")) {
+        return;
+    }
     std::filesystem::create_directories(m_path.parent_path());
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
     m_path.string().copy(address.sun_path, sizeof address.sun_path - 1);
@@ -24,6 +28,9 @@ DatagramSink::DatagramSink(std::filesystem::path path)
 }
 
 DatagramSink::~DatagramSink() {
+    if (!m_reader.joinable()) {
+        return;
+    }
     m_reader.request_stop();
     shutdown(m_socket.get(), SHUT_RDWR);
     std::filesystem::remove(m_path);

@@ -16,7 +16,8 @@ void Sandboxed::SetUp() {
     }
     const char* given = getenv("VEXA_TEST_NO_SANDBOX_REASON");
     const std::string reason = std::string("No sandbox: ") + (given ? given : "run this test through CTest");
-    if (const char* ci = getenv("CI"); ci && ci == std::string_view("true")) {
+    // Skipping does not stop a test that has failed already, in its constructor.
+    if (const char* ci = getenv("CI"); HasFailure() || (ci && ci == std::string_view("true"))) {
         FAIL() << reason;
     }
     GTEST_SKIP() << reason;
