@@ -29,9 +29,8 @@ protected:
         g_onHostThread = true;
         host.onNotice = [this](std::string_view xml) {
             noteCallback();
-            if (!m_trigger.empty() && holds(xml, m_trigger)) {
-                m_trigger.clear();
-                std::exchange(m_reaction, nullptr)();
+            if (const std::function<void()> reaction = takeReaction(xml)) {
+                reaction();
                 ++reactions;
             }
         };
@@ -44,8 +43,8 @@ protected:
     }
 
     /// Has the host do something inside its callback for the next notice that holds `part`.
-    /// [inside a callback, or while the plug-in sends nothing]
     void onceOn(std::string part, std::function<void()> reaction) {
+        const std::scoped_lock lock{m_mutex};
         m_trigger = std::move(part);
         m_reaction = std::move(reaction);
     }
@@ -101,6 +100,12 @@ protected:
 private:
     void noteCallback() { m_lateCallbacks += ended && !g_onHostThread; }
 
+    std::function<void()> takeReaction(std::string_view xml) {
+        const std::scoped_lock lock{m_mutex};
+        return holds(xml, m_trigger) ? std::exchange(m_reaction, nullptr) : nullptr;
+    }
+
+    std::mutex m_mutex;
     std::string m_trigger;
     std::function<void()> m_reaction;
     std::atomic<int> m_lateCallbacks = 0;
@@ -256,6 +261,57 @@ TEST_F(Threads, TheHostMayStopAndStartOnTheReceiveThread) {
     EXPECT_EQ(plugin->Register("posture", kPluginId, &host, &host), 0);
     EXPECT_NOTICES(host.take().last(), eventLog("stop")) << "nothing of the interrupted status follows";
     start();
+}
+
+TEST_F(Threads, AStopOnTheReceiveThreadMayBeFollowedAtOnceOnAnother) {
+    std::future<void> followUp;
+    const auto stopAndThen = [&](const std::function<void()>& next) {
+        reactions = 0;
+        onceOn("Goodbye", [&] {
+            EXPECT_EQ(plugin->Stop(0), 0);
+            followUp = onAnotherThread(next);
+        });
+        ASSERT_TRUE(agent->sendBytes(status({.line1 = "Goodbye"}) + status({.line1 = "Too late"})));
+        ASSERT_TRUE(reacted());
+        followUp.get();
+        EXPECT_THAT(host.take().with("Too late").xml, testing::IsEmpty());
+    };
+    for (int round = 1; round <= kRounds; ++round) {
+        start();
+        stopAndThen([this] { EXPECT_EQ(plugin->Start(), 0); });
+        ASSERT_TRUE(agent->accept());
+        EXPECT_EQ(agent->receive(), greeting);
+        agentSends("");
+
+        stopAndThen([this] {
+            plugin.reset();
+            library.reset();
+        });
+        EXPECT_TRUE(agent->awaitClose());
+        EXPECT_EQ(host.stops(), 2 * round);
+    }
+}
+
+TEST_F(Threads, TheLinkMayPassToAnotherObjectOnTheReceiveThread) {
+    Host otherHost;
+    load();
+    const PluginPtr other = createPlugin(*library);
+    ASSERT_EQ(other->Register("other", kPluginId, &otherHost, &otherHost), 0);
+    onceOn("Goodbye", [&] {
+        EXPECT_EQ(plugin->Stop(0), 0);
+        EXPECT_EQ(other->Start(), 0);
+    });
+    start();
+    ASSERT_TRUE(agent->sendBytes(status({.line1 = "Goodbye"})));
+    ASSERT_TRUE(reacted());
+    plugin.reset();
+    ended = true;
+
+    ASSERT_TRUE(agent->accept());
+    ASSERT_TRUE(agent->sendBytes(status({.line1 = "Welcome"})));
+    otherHost.takeThrough("Welcome");
+    EXPECT_EQ(other->Stop(0), 0);
+    EXPECT_TRUE(agent->awaitClose());
 }
 
 TEST_F(Threads, TheReceiveThreadDoesNotWaitForAStopThatWaitsForIt) {

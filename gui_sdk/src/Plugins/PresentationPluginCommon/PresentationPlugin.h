@@ -2,7 +2,7 @@
 // interface.
 //
 // The host calls: CreatePlugin, Register, Start, EventNotification any number of times, Stop, Unregister,
-// DisposePlugin. Results are PluginResult values, and no exception reaches the host.
+// DisposePlugin. A result is 0 or negative, as a rule a PluginResult, and no exception reaches the host.
 //
 // Texts travel in the caller's buffer, whose size `length` points to. When the text and its terminating zero fit, they
 // are copied. Otherwise, and for a null buffer, `*length` becomes the size needed and the result is
