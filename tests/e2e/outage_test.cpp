@@ -32,10 +32,10 @@ protected:
     }
 
     bool logged(const std::string& record) {
-        return test::eventually([&] { return std::ranges::count(log.records(), record) > 0; });
+        return test::eventually([&] { return std::ranges::count(log->records(), record) > 0; });
     }
 
-    SystemLog log;
+    std::optional<SystemLog> log{std::in_place};
 };
 
 TEST_F(Outage, ADroppedConnectionEndsTheNotificationAndComesBack) {
@@ -129,6 +129,7 @@ TEST_F(Diagnostics, TheHostLivesOnWithoutAnInstallationRoot) {
 class DiagnosticsInAPlainHost : public Diagnostics {
 protected:
     void prepare() override {
+        log.reset(); // It has a thread, and these tests fork.
         const auto signTool = [this] {
             Diagnostics::prepare();
             _exit(0);
