@@ -138,4 +138,31 @@ TEST_F(EncryptedLog, TheEndpointSurveyApplicationLogsSensitiveRecordsPlainly) {
     EXPECT_THAT(log.records(), ElementsAre("info confide: no secret here"));
 }
 
+TEST_F(EncryptedLog, AKeyThatTheCallerSetsIsUsedWithoutAKeyLine) {
+    ASSERT_EQ(wk_log_configure(0, kEncrypted, 0, "log", nullptr, "app"), 0);
+    uint8_t key[WK_LOG_LINE_KEY_SIZE];
+    std::ranges::fill(key, 0x11);
+    ASSERT_EQ(wk_log_set_line_key(key), 0);
+    confide("secret");
+    EXPECT_THAT(test::shell("sed -n '3s/^.//p' log | openssl enc -d -aes-256-cbc -a -A -K " + std::string(64, '1') +
+                            " -iv " + std::string(32, '1')),
+                testing::EndsWith(" :: secret"));
+}
+
+TEST_F(EncryptedLog, WithoutRandomBytesNothingIsWrittenAndThePlainSinksSayWhy) {
+    test::writeFile("openssl.cnf",
+                    "openssl_conf = init\n[init]\nrandom = random\n[random]\nrandom = NO-SUCH-GENERATOR\n");
+    setenv("OPENSSL_CONF", "/tmp/openssl.cnf", 1);
+    test::DatagramSink syslog{"/dev/log"};
+    ASSERT_EQ(wk_log_configure(WK_LEVEL_ERROR, kEncrypted, 0, "log", nullptr, "app"), 0);
+    confide("secret");
+
+    EXPECT_EQ(test::readFile("log"), "");
+    Texts records = syslog.received();
+    std::ranges::transform(records, records.begin(), test::logRecord);
+    EXPECT_THAT(records, testing::IsSupersetOf(
+                             {"error initialize_key: wk_random_buffer_oneshot failed. Key not initialized",
+                              "error logKeyInfo: Key not initialized", "error open_logfile: Failed to log key info"}));
+}
+
 } // namespace

@@ -28,6 +28,23 @@ TEST(Thread, RunsAndIsJoined) {
     EXPECT_EQ(wk_thread_testcancel(), -2);
 }
 
+TEST(Thread, EndsItselfOrIsCancelled) {
+    using Routine = void* (*)(void*);
+    const Routine exits = [](void*) -> void* { wk_thread_exit(); };
+    const Routine runsUntilCancelled = [](void*) -> void* {
+        while (true) {
+            wk_thread_testcancel();
+        }
+    };
+    wk_thread_t thread{};
+    EXPECT_EQ(wk_thread_cancel(&thread), -1);
+    ASSERT_EQ(wk_thread_create(&thread, exits, nullptr), 0);
+    EXPECT_EQ(wk_thread_join(&thread), 0);
+    ASSERT_EQ(wk_thread_create(&thread, runsUntilCancelled, nullptr), 0);
+    EXPECT_EQ(wk_thread_cancel(&thread), 0);
+    EXPECT_EQ(wk_thread_join(&thread), 0);
+}
+
 TEST(Thread, DestroyingAMutexWaitsForItsHolder) {
     pthread_mutex_t* mutex = wk_mutex_create();
     ASSERT_EQ(wk_mutex_lock(mutex), 0);

@@ -40,6 +40,7 @@ VEXA_C_API int wk_directory_entry_is_dir(const wk_dir_handle* handle);
 VEXA_C_API int wk_directory_entry_is_link(const wk_dir_handle* handle);
 
 /// The names of all entries but "." and "..". Nothing when the directory cannot be read to its end.
+/// [not exported]
 std::optional<std::vector<std::string>> wk_directory_list(const std::string& path);
 
 // Trees. However deep one is, a walk needs little stack and few descriptors.

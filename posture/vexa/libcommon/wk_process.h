@@ -83,7 +83,7 @@ VEXA_C_API int wk_launch_process_return_pid(const char* path, int argc, char** a
 /// The same with the words of `commandLine`, which may be null and is cut at 2047 characters. No shell is involved;
 /// double quotes group words.
 VEXA_C_API int wk_launch_process_cmdline_return_pid(const char* path, const char* commandLine, const char* signer);
-/// `wk_launch_process_return_pid` for a caller that will not reap: the process is not its child.
+/// `wk_launch_process_return_pid` for a caller that will not reap: the process is not its child. [not exported]
 int wk_launch_process_detached(const char* path, int argc, char** argv, const char* signer);
 /// These two give a result in place of the id: WK_ERROR_INVALID_PARAMETER for a null or empty path.
 VEXA_C_API int wk_launch_process_argv(const char* path, int argc, char** argv, const char* signer);
