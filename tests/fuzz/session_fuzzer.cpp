@@ -29,6 +29,8 @@ public:
 
     bool rarely() { return ConsumeIntegral<uint8_t>() >= kFirstRareByte; }
     size_t below(size_t limit) { return ConsumeIntegralInRange<size_t>(0, limit - 1); }
+    /// Half the time one of the first three.
+    size_t earlyBelow(size_t limit) { return below(ConsumeBool() ? limit : std::min<size_t>(limit, 3)); }
 
     template <typename T>
     T next() {
@@ -39,8 +41,8 @@ public:
 
 private:
     static constexpr uint8_t kFirstRareByte = 0xF0;
-    /// The agent's codes and step numbers lie between -1 and this.
-    static constexpr int kHighestCode = 18;
+    /// The agent's codes lie below this. Flags are low numbers, and low step numbers meet their requirements often.
+    static constexpr size_t kCodeLimit = 19;
     static constexpr size_t kMostElements = 5;
     static constexpr size_t kShortText = 4;
 
@@ -51,7 +53,7 @@ private:
 
     template <std::integral Number>
     void fill(Number& number) {
-        number = rarely() ? ConsumeIntegral<Number>() : static_cast<Number>(ConsumeIntegralInRange(-1, kHighestCode));
+        number = rarely() ? ConsumeIntegral<Number>() : static_cast<Number>(earlyBelow(kCodeLimit));
     }
 
     template <typename Element>
@@ -85,8 +87,8 @@ std::string anyPayload(Script& script) {
 constexpr std::pair<MsgType, std::string (*)(Script&)> kMessages[] = {
     {MSG_SU_STEP_STATUS, payloadWith<StepStatusMsg>},
     {MSG_SU_RMD_LIST, payloadWith<PostureListMsg>},
-    {MSG_SU_FULL_POSTURE_LIST, payloadWith<PostureListMsg>},
     {MSG_SU_POPUP, payloadWith<PopupMsg>},
+    {MSG_SU_FULL_POSTURE_LIST, payloadWith<PostureListMsg>},
     {MSG_SU_AVASLIST, payloadWith<AvAsListMsg>},
     {MSG_SU_PREF_LIST, payloadWith<PreferenceListMsg>},
     {MSG_SU_NOTIFICATION_DATA, payloadWith<NotificationDataMsg>},
@@ -123,7 +125,7 @@ public:
 
     void play() {
         constexpr void (Session::*kSteps[])() = {&Session::sendMessage, &Session::sendMessage, &Session::act,
-                                                 &Session::planReaction};
+                                                 &Session::act, &Session::planReaction};
         while (m_script.remaining_bytes() > 0) {
             (this->*m_script.PickValueInArray(kSteps))();
         }
@@ -166,9 +168,9 @@ private:
         }
     }
 
-    /// For any handler that a notice has ever named, the latest first.
+    /// For any handler that a notice has ever named, most often one of the latest.
     std::string nextEvent() {
-        const std::string handler = m_handlers.rbegin()[static_cast<ptrdiff_t>(m_script.below(m_handlers.size()))];
+        const std::string handler = m_handlers.rbegin()[static_cast<ptrdiff_t>(m_script.earlyBelow(m_handlers.size()))];
         const std::string value = m_script.next<std::string>();
         const std::string checkbox = m_script.ConsumeBool() ? ctrl::CertWarningImport : m_script.next<std::string>();
         const std::string more = m_script.rarely() ? m_script.next<std::string>() : "";
