@@ -54,6 +54,21 @@ TEST_F(Zip, FolderComesOutOfUnzipAsItWent) {
     shell("unzip -t out.zip && unzip out.zip -d out && rm logs/*link logs/pipe && diff -r logs out");
 }
 
+TEST_F(Zip, DatesOutsideTheFormatBecomeItsFirstOrLastDate) {
+    const std::pair<const char*, const char*> dates[] = {
+        {"1979-12-31 23:59:59", "19800101.000000"}, {"1980-01-01 00:00:00", "19800101.000000"},
+        {"2107-12-31 23:59:59", "21071231.235958"}, {"2108-01-01 00:00:00", "21071231.235958"},
+        {"2200-06-15 12:30:00", "21071231.235958"},
+    };
+    for (const auto& [modified, stamp] : dates) {
+        SCOPED_TRACE(modified);
+        writeFile("logs/file", "text");
+        shell("touch -d '" + std::string(modified) + "' logs/file");
+        ASSERT_EQ(zipFolder("logs", "out.zip", ""), 0);
+        EXPECT_THAT(shell("unzip -ZT out.zip file"), HasSubstr(" " + std::string(stamp) + " file"));
+    }
+}
+
 TEST_F(Zip, PasswordProtectsEveryFileWithContent) {
     writeLogs();
     ASSERT_EQ(zipFolder("logs/", "out.zip", "sécret"), 0);

@@ -22,11 +22,27 @@ constexpr off_t kZip64Size = 0xFFFFFFFF;
 constexpr int kRawDeflateWindow = -MAX_WBITS;
 constexpr int kMemoryLevel = 8;
 constexpr uLong kEncryptedFlag = 1;
-/// 1980-01-01. An earlier date would wrap round into the future.
+
+// The span of a zip entry's date. An earlier date would wrap round into the future, and a later one would turn into
+// month 15 and hour 31.
+
+/// 1980-01-01 00:00:00.
 constexpr tm kEarliestDate = [] {
     tm date{};
     date.tm_year = 80;
     date.tm_mday = 1;
+    return date;
+}();
+
+/// 2107-12-31 23:59:58: the format counts seconds in twos.
+constexpr tm kLatestDate = [] {
+    tm date{};
+    date.tm_year = 207;
+    date.tm_mon = 11;
+    date.tm_mday = 31;
+    date.tm_hour = 23;
+    date.tm_min = 59;
+    date.tm_sec = 58;
     return date;
 }();
 
@@ -36,7 +52,10 @@ using Bytes = std::span<unsigned char>;
 zip_fileinfo entryInfo(const std::string& path) {
     const time_t modified = path == "-" ? 0 : std::max<time_t>(wk_file_get_mod_time(path.c_str()), 0);
     tm date{};
-    if (!localtime_r(&modified, &date) || date.tm_year < kEarliestDate.tm_year) {
+    // Only a time too far ahead for the year to be a number has no local time.
+    if (!localtime_r(&modified, &date) || date.tm_year > kLatestDate.tm_year) {
+        date = kLatestDate;
+    } else if (date.tm_year < kEarliestDate.tm_year) {
         date = kEarliestDate;
     }
     zip_fileinfo info{};
