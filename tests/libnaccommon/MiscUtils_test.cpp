@@ -6,6 +6,8 @@
 #include "StoragePath.h"
 #include "wk_path.h"
 
+#include <future>
+
 namespace {
 
 using test::setting;
@@ -197,8 +199,23 @@ TEST_F(ModuleFiles, TheManifestGivesTheComplianceModulesVersion) {
     EXPECT_TRUE(IsComplianceModuleV3());
     EXPECT_EQ(log.take().back(), "debug GetInstalledComplianceModuleVersion: The OPSWAT module version is 3.1.2");
 
-    ASSERT_EQ(wk_path_init("vexaposture", 3), 0);
-    EXPECT_EQ(GetComplianceManifestPath(), GetResourcesPath() + "/PVManifestVEXACompliance.xml");
+    ASSERT_EQ(wk_path_init("vexaposture", WK_PATH_LOCATION_RESOURCES), 0);
+    EXPECT_EQ(GetComplianceManifestPath(), "/opt/orvent/brolly/PVManifestVEXACompliance.xml") << "decided already";
+    EXPECT_TRUE(IsComplianceModuleV3());
+}
+
+TEST_F(ModuleFiles, TheFirstLookForTheManifestDecidesWhereItIs) {
+    ASSERT_EQ(wk_path_init("vexaposture", WK_PATH_LOCATION_RESOURCES), 0);
+    const std::string inResources = GetResourcesPath() + "/PVManifestVEXACompliance.xml";
+    std::vector<std::future<std::string>> firstLooks;
+    for (int i = 0; i < 4; ++i) {
+        firstLooks.push_back(std::async(std::launch::async, GetComplianceManifestPath));
+    }
+    for (std::future<std::string>& path : firstLooks) {
+        EXPECT_EQ(path.get(), inResources);
+    }
+    ASSERT_EQ(wk_path_init("vexaposture", WK_PATH_LOCATION_HOME), 0);
+    EXPECT_EQ(GetComplianceManifestPath(), inResources);
 }
 
 TEST_F(ModuleFiles, APluginsPathComesFromItsDescription) {

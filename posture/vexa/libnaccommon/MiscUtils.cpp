@@ -273,8 +273,11 @@ bool IsPVASModeEnabled() {
 }
 
 std::string GetComplianceManifestPath() {
-    return wk_path_is_location_resources() ? GetResourcesPath() + '/' + kComplianceManifest
-                                           : GetProgramDataPathWithFileName(kComplianceManifest);
+    // Worked out once, by whichever thread asks first.
+    static const std::string path = wk_path_is_location_resources()
+                                        ? GetResourcesPath() + '/' + kComplianceManifest
+                                        : GetProgramDataPathWithFileName(kComplianceManifest);
+    return path;
 }
 
 std::string GetInstalledComplianceModuleVersion() {

@@ -70,6 +70,7 @@ VEXA_API void DisablePVASMode();
 /// True unless the first line of the mode file is exactly what `DisablePVASMode` writes.
 VEXA_API bool IsPVASModeEnabled();
 
+/// In the Resources folder or the program data folder, as the location was at the first call.
 VEXA_API std::string GetComplianceManifestPath();
 /// Empty when the manifest gives none.
 VEXA_API std::string GetInstalledComplianceModuleVersion();
