@@ -139,6 +139,12 @@ TEST_F(Remediation, ANotificationShowsDescriptionsInTheListButNotInTheReport) {
     EXPECT_EQ(row(report, 0), "1|X|Patch|#437 (#439)");
 }
 
+TEST_F(Remediation, ANotificationRenamesNoColumnWhoseTitleTheHostLacks) {
+    host.setText(424, std::nullopt);
+    start();
+    EXPECT_EQ(head(agentSends(notificationData({}) + remediationList(kRequirements))), "||#422|");
+}
+
 TEST_F(Remediation, TheWebAgentsListsShowDescriptions) {
     start(Mode::WebAgent);
     for (const std::string& frame : {remediationList(kRequirements), reportList(kRequirements)}) {

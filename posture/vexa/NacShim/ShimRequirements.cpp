@@ -183,11 +183,13 @@ void CNacApiShim::updatePostureOutlinelistBox(XmlUINotice& notice, const char* l
     listBox.SetAttribute(layout::NumColumns, kColumnCount);
 
     const bool inNotification = m_bNotificationShown && id != ctrl::SystemCheckList;
+    // The status column is known by the host's title for it; the untitled columns would match a missing one.
     const std::string statusTitle = inNotification ? lookupHostString(HostText::StatusColumn) : "";
     const std::string descriptionTitle = inNotification ? lookupHostString(HostText::DescriptionColumn) : "";
     XmlNode head = listBox.AddChild(layout::ListHead);
     for (const std::string& title : m_reqListColumns) {
-        addWithLabel(head, layout::ListHeader, inNotification && title == statusTitle ? descriptionTitle : title);
+        const bool renamed = inNotification && !statusTitle.empty() && title == statusTitle;
+        addWithLabel(head, layout::ListHeader, renamed ? descriptionTitle : title);
     }
 
     const auto addGroup = [&](const char* groupId, HostText heading) {
