@@ -74,6 +74,7 @@ TEST_F(Event, ButtonsSendTheirActionWithTheStep) {
     writeProfile("<EnableRescanButton>1</EnableRescanButton>");
     press("rem_cancel_btn");
     check({"nac_try_again_btn", 23, 7, window("show=false") + '\n' + disposal("cancel_confirmation_popup")});
+    EXPECT_EQ(press("cancel_confirmation_yes_btn").result, -10);
 }
 
 TEST_F(Event, TheWebAgentsButtonsSendTheirs) {
@@ -120,6 +121,12 @@ TEST_F(Event, CancelReachesTheAgentOnlyOnceItIsConfirmed) {
     EXPECT_NOTICES(confirmed, eventEcho(18), questionGoes, update({kDetailsOff}), window("show=false"),
                    eventLog("action id=3 step=20"));
     EXPECT_THAT(confirmed.requests, ElementsAre(action(3, kStep)));
+    for (const char* button : {"cancel_confirmation_yes_btn", "cancel_confirmation_no_btn"}) {
+        const Reaction again = press(button);
+        EXPECT_EQ(again.result, -10);
+        EXPECT_NOTICES(again, eventEcho(34));
+        EXPECT_THAT(again.requests, IsEmpty());
+    }
 }
 
 TEST_F(Event, HideAndDetailsDependOnTheActiveRequirement) {

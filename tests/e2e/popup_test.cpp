@@ -95,11 +95,38 @@ TEST_F(Popup, AnAddedQuestionIsNeitherCheckedNorRecordedAsTheCustomPopup) {
     EXPECT_THAT(notices.kinds(), ElementsAre("popup custom_popup"));
     EXPECT_EQ(notices.control("nac_popup_4_btn"), "");
     const Reaction answer = press("nac_popup_3_btn");
-    EXPECT_NOTICES(answer, eventEcho(29), eventLog("popupreply id=3 step=3 str=''"));
+    EXPECT_NOTICES(answer, eventEcho(29), disposal("custom_popup"), eventLog("popupreply id=3 step=3 str=''"));
     EXPECT_THAT(answer.requests, ElementsAre(popupReply(3, 3)));
+    EXPECT_EQ(press("nac_popup_3_btn").result, -10);
 
     show(popup(0, "Text", {1}, {"A"}));
-    EXPECT_THAT(show(popup(13, "Text")).kinds(), ElementsAre("popup custom_popup"));
+    EXPECT_THAT(show(popup(13, "Text", {2}, {"B"})).kinds(), ElementsAre("popup custom_popup"));
+    const Reaction answerToBoth = press("nac_popup_1_btn");
+    EXPECT_NOTICES(answerToBoth, eventEcho(27), disposal("custom_popup"), eventLog("popupreply id=2 step=3 str=''"));
+    EXPECT_EQ(press("nac_popup_1_btn").result, -10);
+}
+
+TEST_F(Popup, WhatIsLeftOfAnEarlierRunIsNotAnswered) {
+    agentSends(certRequest(0) + certRequest(1) + popup(7, "", {4, 5}, {"S", "C"}) + popup(6, "", {1}, {"A"}) +
+               popup(13, "", {1}, {"A"}));
+    press("rem_cancel_btn");
+    EXPECT_EQ(plugin->Stop(0), 0);
+    start();
+    const std::pair<std::string, int> answers[] = {
+        {event("nac_popup_1_btn_OnPress"), 27},
+        {event("nac_aup_ok_btn_OnPress"), 20},
+        {"<pvguiEvent id='rem_save_as_popup_OnOK' value='/path'/>", 16},
+        {event("rem_save_as_popup_OnCancel"), 17},
+        {event("cwarn_connect_btn_OnPress"), 5},
+        {event("cblocked_change_settings_btn_OnPress"), 3},
+        {event("cancel_confirmation_yes_btn_OnPress"), 18},
+    };
+    for (const auto& [answer, code] : answers) {
+        const Reaction reaction = hostSends(answer);
+        EXPECT_NOTICES(reaction, eventEcho(code)) << answer;
+        EXPECT_THAT(reaction.requests, IsEmpty()) << answer;
+    }
+    EXPECT_THAT(log.records(), testing::Contains("warn closePopup: No popup found of the given ID").Times(7));
 }
 
 TEST_F(Popup, SomeStylesAskNothing) {
@@ -178,6 +205,7 @@ TEST_F(Popup, TheAgentMayAskForTheCancelConfirmation) {
         button id=cancel_confirmation_yes_btn label=#459 OnPress
         button id=cancel_confirmation_no_btn label=#460 OnPress)");
     EXPECT_THAT(press("cancel_confirmation_yes_btn").requests, ElementsAre(action(3, 3)));
+    EXPECT_EQ(press("cancel_confirmation_yes_btn").result, -10);
 }
 
 TEST_F(Popup, TheAgentClosesAllThatWaitForAnAnswer) {
@@ -186,7 +214,8 @@ TEST_F(Popup, TheAgentClosesAllThatWaitForAnAnswer) {
     EXPECT_NOTICES(agentSends(closePopups()), disposal("custom_popup"), disposal("nac_aup_popup"),
                    disposal("cancel_confirmation_popup"), disposal("rem_save_as_popup"), disposal("cert_warning_popup"),
                    disposal("cert_blocked_popup"));
-    for (const char* button : {"nac_popup_1_btn", "nac_aup_ok_btn", "cwarn_connect_btn", "cblocked_cancel_btn"}) {
+    for (const char* button : {"nac_popup_1_btn", "nac_aup_ok_btn", "cancel_confirmation_yes_btn", "cwarn_connect_btn",
+                               "cblocked_cancel_btn"}) {
         EXPECT_EQ(press(button).result, -10) << button;
     }
 }

@@ -264,8 +264,9 @@ private:
     void openPopup(XmlUINotice& notice, const std::string& key);
     void showCancelConfirmation();
     void showInfoNotification(const std::string& text);
-    /// Warns when it is not open.
-    void closePopup(const std::string& popupId);
+    /// Forgets the handlers of its controls. False, with a warning, when it is not open: an answer to it then goes
+    /// nowhere.
+    bool closePopup(const std::string& popupId);
     void closePopupIfOpen(const char* popupId);
 
     /// Answers for which the popup has no place are ignored.
@@ -273,6 +274,8 @@ private:
     void withdrawAnswers(const AnsweredPopup& popup);
     void forgetReplies(const AnsweredPopup& popup);
     void sendAnswer(const AnsweredPopup& popup, UiEventCode code, const std::string& text);
+    /// Closes the custom popup, or the question added in its place.
+    bool closeQuestion();
     void answerCustomPopup(UiEventCode code);
     void answerUsagePolicy(UiEventCode code);
     void answerSaveAs(UiEventCode code, XmlUIEvent& event);

@@ -77,14 +77,18 @@ void CNacApiShim::buildCertBlockedPopup(const std::string& server) {
 }
 
 void CNacApiShim::answerCertWarning(UiEventCode code, const XmlUIEvent& event) {
-    closePopup(popup_id::CertWarning);
+    if (!closePopup(popup_id::CertWarning)) {
+        return;
+    }
     const bool connect = code == UiEventCode::CertConnect;
     const bool importCert = connect && event.GetCtrl(ctrl::CertWarningImport).GetAttribute(attr::Checked) == kTrue;
     sendCertReplyToApi(NACCERTDLG_WARNING, connect, importCert, /*unblock=*/false);
 }
 
 void CNacApiShim::answerCertBlocked(UiEventCode code) {
-    closePopup(popup_id::CertBlocked);
+    if (!closePopup(popup_id::CertBlocked)) {
+        return;
+    }
     const bool unblock = code == UiEventCode::CertChangeSettings;
     sendCertReplyToApi(NACCERTDLG_BLOCKED, /*connect=*/false, /*importCert=*/false, unblock);
     if (unblock) {

@@ -63,8 +63,9 @@ int CNacApiShim::handleEvent(UiEventCode code, XmlUIEvent& event) {
         onCancelConfirmed();
         break;
     case UiEventCode::CancelWithdrawn:
-        closePopup(popup_id::CancelConfirmation);
-        sendAvailability({button::Cancel, button::TileCancel}, kEnabled);
+        if (closePopup(popup_id::CancelConfirmation)) {
+            sendAvailability({button::Cancel, button::TileCancel}, kEnabled);
+        }
         break;
 
     // A notification
@@ -179,7 +180,9 @@ void CNacApiShim::onCancel() {
 }
 
 void CNacApiShim::onCancelConfirmed() {
-    closePopup(popup_id::CancelConfirmation);
+    if (!closePopup(popup_id::CancelConfirmation)) {
+        return;
+    }
     XmlUINotice notice = newNotice(NoticeType::Update);
     setButton(notice, button::Details, kShown, kDisabled);
     resetRemediationButtons(notice);

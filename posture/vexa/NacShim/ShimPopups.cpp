@@ -165,7 +165,8 @@ void CNacApiShim::buildCancelConfirmation(XmlUINotice& notice, const std::string
     const HostText question = isWebAgent() ? HostText::WebAgentCancelQuestion : HostText::CancelQuestion;
     XmlNode buttons = addQuestion(notice, ctrl::CancelQuestionText, text.empty() ? lookupHostString(question) : text);
     for (const Button& which : {button::ConfirmCancel, button::WithdrawCancel}) {
-        addPopupButton(notice, buttons, which.id, lookupHostString(which.label), which.event, kUngrouped);
+        addPopupButton(notice, buttons, which.id, lookupHostString(which.label), which.event,
+                       popup_id::CancelConfirmation);
     }
 }
 
@@ -213,15 +214,16 @@ void CNacApiShim::openPopup(XmlUINotice& notice, const std::string& key) {
     sendXmlNotice(notice);
 }
 
-void CNacApiShim::closePopup(const std::string& popupId) {
+bool CNacApiShim::closePopup(const std::string& popupId) {
     if (m_openPopups.erase(popupId) == 0) {
         WK_LOG_WARN("No popup found of the given ID");
-        return;
+        return false;
     }
     m_actionMap.RemoveGroup(popupId.c_str());
     XmlUINotice notice = newNotice(NoticeType::Popup);
     notice.Root().SetAttribute(attr::Id, popupId).SetAttribute(attr::Dispose, kTrue);
     sendXmlNotice(notice);
+    return true;
 }
 
 void CNacApiShim::closePopupIfOpen(const char* popupId) {
@@ -267,20 +269,32 @@ void CNacApiShim::sendAnswer(const AnsweredPopup& popup, UiEventCode code, const
     sendPopupReplyToApi(buttonValue, m_postureList.activeId, text.c_str());
 }
 
+bool CNacApiShim::closeQuestion() {
+    // An added question is shown as the custom popup, with its buttons, but counts as open under its style.
+    if (m_openPopups.erase(idOf(PopupStyle::AddedQuestion)) != 0) {
+        m_openPopups.insert(kCustom.id);
+    }
+    return closePopup(kCustom.id);
+}
+
 void CNacApiShim::answerCustomPopup(UiEventCode code) {
-    closePopup(kCustom.id);
-    sendAnswer(kCustom, code, "");
+    if (closeQuestion()) {
+        sendAnswer(kCustom, code, "");
+    }
 }
 
 void CNacApiShim::answerUsagePolicy(UiEventCode code) {
-    closePopup(kUsagePolicy.id);
+    if (!closePopup(kUsagePolicy.id)) {
+        return;
+    }
     sendAnswer(kUsagePolicy, code, "");
     addStatAupRow(code == UiEventCode::UsagePolicyAccepted);
 }
 
 void CNacApiShim::answerSaveAs(UiEventCode code, XmlUIEvent& event) {
-    closePopup(kSaveAs.id);
-    m_actionMap.RemoveGroup(kSaveAs.id);
+    if (!closePopup(kSaveAs.id)) {
+        return;
+    }
     if (code == UiEventCode::SaveAsCancel) {
         sendAnswer(kSaveAs, code, "");
         return;
