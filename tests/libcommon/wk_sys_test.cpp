@@ -45,6 +45,7 @@ TEST_F(Sys, FormatsLocalTimes) {
     EXPECT_STREQ(wk_strftime(-1, "%F %T"), "1970-01-01 01:59:59");
     EXPECT_EQ(wk_strftime(0, std::string(128, 'x').c_str()), nullptr);
     EXPECT_STREQ(wk_ctime(1'000'000'000), "Sun Sep  9 03:46:40 2001");
+    EXPECT_STREQ(wk_ctime(-30'625'819'200), "Thu Jul  4 14:00:00 999") << "a year of three digits";
     EXPECT_STREQ(wk_ctime(INT64_MAX), "");
 }
 

@@ -95,6 +95,7 @@ const char* wk_ctime(time_t time) {
     thread_local char text[25];
     char withLineFeed[26];
     wk_strlcpyA(text, ctime_r(&time, withLineFeed) ? withLineFeed : "", sizeof text);
+    wk_strip_line_end(text); // Before the year 1000 the text is shorter, and its line feed fits.
     return text;
 }
 

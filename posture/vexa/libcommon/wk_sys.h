@@ -29,7 +29,8 @@ VEXA_C_API time_t wk_get_time();
 /// Milliseconds; 0 on failure.
 VEXA_C_API uint64_t wk_get_time_ms();
 VEXA_C_API int wk_localtime(const time_t* time, struct tm* out);
-/// The 24 characters of `ctime`, or none on failure; valid until the thread's next call.
+/// The text of `ctime` without its line feed, 24 characters for a year of four digits, or none on failure; valid
+/// until the thread's next call.
 VEXA_C_API const char* wk_ctime(time_t time);
 /// Valid until the thread's next call. Null when the text is empty or longer than 127 characters.
 VEXA_C_API const char* wk_strftime(int32_t time, const char* format);
