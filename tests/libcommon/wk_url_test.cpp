@@ -36,6 +36,7 @@ TEST(Url, PartsAreTakenFromBeforeTheRestAlone) {
         {"https://h:65536", kFailed, kFailed, "h", 0, ""},
         {"https://h:100000", kFailed, kFailed, "h", 0, ""},
         {"https://h:http", kFailed, kFailed, "h", 0, ""},
+        {"https://h:80x/y", kFailed, kFailed, "h", 0, "/y"},
         {"https://[fe80::1]:8443/x", kFailed, kFailed, "[fe80::1]", 8443, "/x"},
         {"https://[::1]/x", kFailed, kFailed, "[::1]", 0, "/x"},
         {"https://%5bfe80::1%5D:8443/x", kFailed, kFailed, "%5bfe80::1%5D", 8443, "/x"},
@@ -71,6 +72,11 @@ TEST(Url, BuildsHttps) {
     EXPECT_EQ(textOf(wk_url_normalize, "  http://user@h:8080/a?b  "), "https://h:8080/a?b");
     EXPECT_EQ(textOf(wk_url_normalize, "http://h?q=1"), "https://h/?q=1");
     EXPECT_EQ(textOf(wk_url_normalize, " \t"), kFailed);
+    EXPECT_EQ(textOf(wk_url_normalize, "https://h:/x"), "https://h/x") << "an empty port is none";
+    for (const char* url : {"https://h:99999/x", "https://h:65536", "https://h:-1/x", "https://h:+80/x",
+                            "https://h:8o/x", "https://[::1]:http/x"}) {
+        EXPECT_EQ(textOf(wk_url_normalize, url), kFailed) << url << ": fails rather than drop the port";
+    }
 }
 
 TEST(Url, ResolvesReferences) {
@@ -83,6 +89,9 @@ TEST(Url, ResolvesReferences) {
         {"https://h/a", "http://x:81/y", "https://x:81/y"},
         {"https://h/a", "https://u@x/y", "https://u@x/y"},
         {"h", "c", kFailed},
+        {"https://h:99999/a/b", "/d", kFailed},
+        {"https://h/a", "http://x:99999/y", kFailed},
+        {"https://h:99999/a/b", "c", "https://h:99999/a/c"},
     };
     for (const auto& [base, reference, expected] : cases) {
         EXPECT_EQ(textOf(wk_url_resolve, base, reference), expected) << base << " + " << reference;

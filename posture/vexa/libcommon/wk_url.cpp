@@ -82,15 +82,36 @@ int copyOut(char* out, size_t size, string_view text) {
     return WK_SUCCESS;
 }
 
-/// An https URL with the host and port of `url`, followed by `rest`.
+/// The port, 0 for none, or nothing when what follows the colon is not a number from 0 to 65535.
+std::optional<uint16_t> portOf(const char* url) {
+    const string_view hostAndPort = split(url).hostAndPort;
+    const size_t searchFrom = wk_is_ipv6_url(url) == WK_SUCCESS ? endOfIpv6Host(hostAndPort) : 0;
+    if (searchFrom == kNowhere) {
+        WK_LOG_AS("wk_url_getport", WK_LEVEL_WARN, "No matching bracket for ipv6 url");
+        return 0;
+    }
+    const size_t colon = hostAndPort.find(':', searchFrom);
+    const string_view digits = colon == kNowhere ? "" : hostAndPort.substr(colon + 1);
+    uint16_t port = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    const bool isNumber = error == std::errc{} && end == digits.data() + digits.size();
+    return digits.empty() || isNumber ? std::optional{port} : std::nullopt;
+}
+
+/// An https URL with the host and port of `url`, followed by `rest`. Fails rather than drop a port that it cannot
+/// read, since the URL would then name another one.
 int rebuild(char* out, size_t size, const char* url, string_view rest) {
+    const std::optional<uint16_t> port = portOf(url);
+    if (!port) {
+        return WK_FAILURE;
+    }
     char host[kHostSize];
     wk_url_gethost(host, sizeof host, url);
     std::string path{rest};
     if (!path.empty() && !path.starts_with('/')) {
         path.insert(path.begin(), '/');
     }
-    return wk_url_build(out, size, host, wk_url_getport(url), path.c_str());
+    return wk_url_build(out, size, host, *port, path.c_str());
 }
 
 } // namespace
@@ -116,21 +137,7 @@ int wk_url_get_host_length(const char* url) {
 }
 
 uint16_t wk_url_getport(const char* url) {
-    if (!url) {
-        return 0;
-    }
-    const string_view hostAndPort = split(url).hostAndPort;
-    const size_t searchFrom = wk_is_ipv6_url(url) == WK_SUCCESS ? endOfIpv6Host(hostAndPort) : 0;
-    if (searchFrom == kNowhere) {
-        WK_LOG_WARN("No matching bracket for ipv6 url");
-        return 0;
-    }
-    uint16_t port = 0; // Stays 0 when there is no number, or one out of range.
-    if (const size_t colon = hostAndPort.find(':', searchFrom); colon != kNowhere) {
-        const string_view digits = hostAndPort.substr(colon + 1);
-        std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    }
-    return port;
+    return url ? portOf(url).value_or(0) : 0;
 }
 
 int wk_url_getpath(char* out, size_t size, const char* url) {

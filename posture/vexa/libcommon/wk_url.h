@@ -31,9 +31,10 @@ VEXA_C_API int wk_url_get_file_name(char* out, size_t size, const char* text);
 VEXA_C_API int wk_url_build(char* out, size_t size, const char* host, uint16_t port, const char* path);
 /// The most characters that `wk_url_build` may need; 0 for a host with ":" or "/" and for a bad path.
 VEXA_C_API size_t wk_url_get_build_length(const char* host, uint16_t port, const char* path);
-/// The URL trimmed and rebuilt, without user and password.
+/// The URL trimmed and rebuilt, without user and password. Fails for a port that is not a number up to 65535.
 VEXA_C_API int wk_url_normalize(char* out, size_t size, const char* url);
-/// The URL that `reference` means on the page `base`. Dot segments stay as they are.
+/// The URL that `reference` means on the page `base`. Dot segments stay as they are. Fails as `wk_url_normalize` does
+/// for the port of a URL that it rebuilds.
 VEXA_C_API int wk_url_resolve(char* out, size_t size, const char* base, const char* reference);
 
 // Questions. Schemes are compared with regard to case.
