@@ -164,6 +164,22 @@ TEST_F(Directory, CopyIntoItselfEnds) {
     EXPECT_EQ(readFile("top/file"), "kept");
 }
 
+TEST_F(Directory, CopyGoesNowhereThatALinkInTheCopyLeads) {
+    writeFile("source/file", "new");
+    writeFile("source/sub/file", "new");
+    writeFile("source/other", "new");
+    writeFile("victim/file", "kept");
+    fs::create_directory("copy");
+    fs::create_symlink("../victim/file", "copy/file");
+    fs::create_symlink("../victim", "copy/sub");
+    fs::create_symlink("victim", "linked-copy");
+
+    EXPECT_EQ(wk_directory_copy("source", "copy"), -1);
+    EXPECT_EQ(readFile("copy/other"), "new");
+    EXPECT_EQ(wk_directory_copy("source", "linked-copy"), -1);
+    EXPECT_EQ(test::shell("find victim -type f -printf '%p ' -exec cat {} \\;"), "victim/file kept");
+}
+
 TEST_F(Directory, RemoveTakesLinksWhereverTheyLeadAndFollowsNone) {
     writeFile("top/m", "");
     test::shell("cd top && ln -s m a && ln -s m z && ln -s nowhere dangling && ln -s loop loop");

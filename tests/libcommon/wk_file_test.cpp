@@ -136,6 +136,17 @@ TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
         EXPECT_EQ(fs::file_size("copy"), bytes.size()) << source;
     }
     EXPECT_EQ(wk_file_copy("source", "/dev/full"), -1);
+
+    // A destination that leads elsewhere is refused, not followed.
+    writeFile("victim", "kept");
+    fs::create_symlink("victim", "planted");
+    fs::create_symlink("missing-victim", "dangling");
+    for (const char* destination : {"planted", "dangling", "second-name"}) {
+        EXPECT_EQ(wk_file_copy("source", destination), -1) << destination;
+    }
+    EXPECT_EQ(readFile("victim"), "kept");
+    EXPECT_FALSE(fs::exists("missing-victim"));
+    EXPECT_EQ(fs::file_size("copy"), bytes.size());
 }
 
 TEST_F(File, RenameIsTriedAgainAfterEachPause) {

@@ -114,8 +114,9 @@ private:
             return false;
         }
         wk_directory_create(target.c_str());
+        // A link in the copy's place would lead the copy elsewhere.
         struct stat created {};
-        if (stat(target.c_str(), &created) != 0 || !S_ISDIR(created.st_mode)) {
+        if (lstat(target.c_str(), &created) != 0 || !S_ISDIR(created.st_mode)) {
             return false;
         }
         m_targets.insert(idOf(created));

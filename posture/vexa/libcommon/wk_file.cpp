@@ -132,7 +132,8 @@ int wk_file_copy(const char* source, const char* destination) {
     if (stat(destination, &replaced) == 0 && wk_file_inodes_match(&original, &replaced) == WK_SUCCESS) {
         return WK_FAILURE;
     }
-    UniqueFd to{open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE)};
+    // A link planted at the destination would have its target truncated.
+    UniqueFd to{wk_file_open(destination, O_WRONLY | O_CREAT | O_TRUNC, DEFFILEMODE)};
     return wk_result(to && copyBytes(from.get(), to.get()) && to.close());
 }
 

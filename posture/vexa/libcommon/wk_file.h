@@ -41,7 +41,8 @@ VEXA_C_API int wk_file_write(int fd, const void* buffer, uint32_t length);
 
 // Whole files
 
-/// Follows links. The destination stays as it was when the source cannot be opened or is the same file.
+/// Follows a link at the source. The destination is opened as `wk_file_open` opens it, so a link or a hard-linked file
+/// there is refused. It stays as it was when the source cannot be opened or is the same file.
 VEXA_C_API int wk_file_copy(const char* source, const char* destination);
 
 /// Replaces the destination in one step. A failed move leaves both paths as they were.
