@@ -4,10 +4,13 @@
 #include "Sandbox.h"
 #include "SigningAuthority.h"
 
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::SizeIs;
@@ -18,16 +21,49 @@ class Launch : public test::Sandboxed {
 protected:
     void prepare() override {
         signer = test::trustedAuthority().issue();
-        test::writeScript("tool", R"(printf '%s\n' "$0" "$@" >/tmp/vector)");
+        // Written whole, then moved, so that a vector that is there is complete.
+        test::writeScript("tool", R"(printf '%s\n' "$0" "$@" >/tmp/vector.$$ && /bin/mv /tmp/vector.$$ /tmp/vector)");
         signer->sign("tool");
     }
 
-    /// Waits for the one child, and returns the argument vector that it got.
-    static std::vector<std::string> vectorOf(pid_t child = -1) {
+    /// Waits for the child to end, and returns the argument vector that it got.
+    static std::vector<std::string> vectorOf(pid_t child) {
         int status = -1;
         EXPECT_GT(waitpid(child, &status, 0), 0);
         EXPECT_EQ(status, 0);
-        return test::lines(test::readFile("/tmp/vector"));
+        return takeVector();
+    }
+
+    /// Waits for a process that is not ours to have run, and returns the argument vector that it got.
+    static std::vector<std::string> vectorOfDetached() {
+        EXPECT_TRUE(test::eventually([] { return fs::exists("/tmp/vector"); }));
+        return takeVector();
+    }
+
+    static std::vector<std::string> takeVector() {
+        std::vector<std::string> vector = test::lines(test::readFile("/tmp/vector"));
+        fs::remove("/tmp/vector");
+        return vector;
+    }
+
+    /// The children of this process that have ended and wait to be reaped.
+    static int zombieChildren() {
+        int zombies = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            std::ifstream stat{entry.path() / "stat"};
+            std::string line;
+            if (name.find_first_not_of("0123456789") != std::string::npos || !std::getline(stat, line)) {
+                continue;
+            }
+            // After the name in parentheses, which may hold anything: the state, then the parent's id.
+            std::istringstream fields{line.substr(line.rfind(')') + 1)};
+            char state = 0;
+            pid_t parent = 0;
+            fields >> state >> parent;
+            zombies += state == 'Z' && parent == getpid();
+        }
+        return zombies;
     }
 
     static bool hasNoChild() { return waitpid(-1, nullptr, WNOHANG) == -1; }
@@ -47,17 +83,35 @@ TEST_F(Launch, ASignedToolGetsItsArguments) {
                 Contains("debug wk_launch_process_return_pid: launching process (/tmp/tool -dst a b;c )"));
 
     ASSERT_EQ(wk_launch_process_argv("/tmp/tool", 1, argv, kTeam), 0);
-    EXPECT_THAT(vectorOf(), ElementsAre("/tmp/tool", "-dst"));
+    EXPECT_THAT(vectorOfDetached(), ElementsAre("/tmp/tool", "-dst"));
     ASSERT_EQ(wk_launch_process("/tmp/tool", "one   \"two $words\"", kTeam), 0);
-    EXPECT_THAT(vectorOf(), ElementsAre("/tmp/tool", "one", "two $words"));
+    EXPECT_THAT(vectorOfDetached(), ElementsAre("/tmp/tool", "one", "two $words"));
     EXPECT_THAT(vectorOf(wk_launch_process_cmdline_return_pid("/tmp/tool", nullptr, kTeam)), ElementsAre("/tmp/tool"));
+}
+
+TEST_F(Launch, TheFormsWithoutAnIdLeaveNoZombie) {
+    test::writeScript("quick", "touch /tmp/ran/$$");
+    signer->sign("quick");
+    fs::create_directory("/tmp/ran");
+    char argument[] = "x";
+    char* argv[] = {argument, nullptr};
+    constexpr int kLaunches = 5;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        ASSERT_EQ(launch % 2 == 0 ? wk_launch_process_argv("quick", 1, argv, kTeam)
+                                  : wk_launch_process("quick", "x", kTeam),
+                  0);
+    }
+    ASSERT_TRUE(test::eventually(
+        [] { return std::distance(fs::directory_iterator("/tmp/ran"), fs::directory_iterator{}) == kLaunches; }));
+    EXPECT_TRUE(test::eventually([] { return zombieChildren() == 0; }));
+    EXPECT_TRUE(hasNoChild());
 }
 
 TEST_F(Launch, ABareNameRunsTheVerifiedFileAndNotOneInPath) {
     test::writeScript("/tmp/bin/tool", "echo impostor >/tmp/vector");
     setenv("PATH", "/tmp/bin", 1);
     ASSERT_EQ(wk_launch_process("tool", "", kTeam), 0);
-    EXPECT_THAT(vectorOf(), ElementsAre("tool"));
+    EXPECT_THAT(vectorOfDetached(), ElementsAre("tool"));
 }
 
 TEST_F(Launch, NothingStartsWithoutAPathOrTheRightSignature) {
@@ -88,7 +142,7 @@ TEST_F(Launch, MoreArgumentsThanTheVectorHoldsAreRefused) {
         line += "x ";
     }
     ASSERT_EQ(wk_launch_process("tool", line.c_str(), kTeam), 0);
-    EXPECT_THAT(vectorOf(), SizeIs(254));
+    EXPECT_THAT(vectorOfDetached(), SizeIs(254));
     EXPECT_EQ(wk_launch_process("tool", (line + "x").c_str(), kTeam), -1);
     EXPECT_EQ(wk_launch_process("tool", (line + line).c_str(), kTeam), -1);
     EXPECT_TRUE(hasNoChild());

@@ -76,16 +76,18 @@ VEXA_C_API int wk_wait_for_process(uint32_t pid, int* code);
 VEXA_C_API int wk_try_get_process_exit_code(uint32_t pid, int* code, int attempts, int delayMs);
 
 // Starting an executable, once `wk_file_verify` has accepted it as `signer`'s. `path` is not searched for in PATH.
-// The arguments, at most 253, follow the path. Nothing waits for the child: the caller reaps it.
+// The arguments, at most 253, follow the path. Nothing waits for the process.
 
-/// The child's id, or 0 when nothing was started. A null in `argv` ends the arguments early. `flags` has no effect.
+/// The child's id, or 0 when nothing was started. The caller reaps the child. A null in `argv` ends the arguments
+/// early. `flags` has no effect.
 VEXA_C_API int wk_launch_process_return_pid(const char* path, int argc, char** argv, const char* signer, int flags);
 /// The same with the words of `commandLine`, which may be null and is cut at 2047 characters. No shell is involved;
 /// double quotes group words.
 VEXA_C_API int wk_launch_process_cmdline_return_pid(const char* path, const char* commandLine, const char* signer);
 /// `wk_launch_process_return_pid` for a caller that will not reap: the process is not its child. [not exported]
 int wk_launch_process_detached(const char* path, int argc, char** argv, const char* signer);
-/// These two give a result in place of the id: WK_ERROR_INVALID_PARAMETER for a null or empty path.
+/// These two give a result in place of the id: WK_ERROR_INVALID_PARAMETER for a null or empty path. With no id to
+/// reap it by, the process is not the caller's child.
 VEXA_C_API int wk_launch_process_argv(const char* path, int argc, char** argv, const char* signer);
 VEXA_C_API int wk_launch_process(const char* path, const char* commandLine, const char* signer);
 

@@ -48,6 +48,20 @@ int launch(const char* operation, Kinship kinship, const char* path, int argc, c
     return child;
 }
 
+/// The words of a command line, which point into its copy.
+struct Words {
+    explicit Words(const char* commandLine) {
+        wk_strlcpyA(line, commandLine, sizeof line);
+        wk_split_command_line(line, &count, words, kMaxWords);
+    }
+    Words(const Words&) = delete;
+    Words& operator=(const Words&) = delete;
+
+    char line[kCommandLineSize] = "";
+    char* words[kMaxWords] = {};
+    int count = 0;
+};
+
 } // namespace
 
 int wk_launch_process_return_pid(const char* path, int argc, char** argv, const char* signer, int /*flags*/) {
@@ -59,24 +73,23 @@ int wk_launch_process_detached(const char* path, int argc, char** argv, const ch
 }
 
 int wk_launch_process_cmdline_return_pid(const char* path, const char* commandLine, const char* signer) {
-    char line[kCommandLineSize] = "";
-    wk_strlcpyA(line, commandLine, sizeof line);
-    char* words[kMaxWords];
-    int count = 0;
-    wk_split_command_line(line, &count, words, kMaxWords);
-    return wk_launch_process_return_pid(path, count, words, signer, kNoFlags);
+    Words words{commandLine};
+    return wk_launch_process_return_pid(path, words.count, words.words, signer, kNoFlags);
 }
+
+// Their callers get no id to reap the child by, so it is not theirs.
 
 int wk_launch_process_argv(const char* path, int argc, char** argv, const char* signer) {
     if (wk_is_null_or_empty(path)) {
         return WK_ERROR_INVALID_PARAMETER;
     }
-    return wk_result(wk_launch_process_return_pid(path, argc, argv, signer, kNoFlags) != kNotStarted);
+    return wk_result(wk_launch_process_detached(path, argc, argv, signer) != kNotStarted);
 }
 
 int wk_launch_process(const char* path, const char* commandLine, const char* signer) {
     if (wk_is_null_or_empty(path)) {
         return WK_ERROR_INVALID_PARAMETER;
     }
-    return wk_result(wk_launch_process_cmdline_return_pid(path, commandLine, signer) != kNotStarted);
+    Words words{commandLine};
+    return wk_result(wk_launch_process_detached(path, words.count, words.words, signer) != kNotStarted);
 }
