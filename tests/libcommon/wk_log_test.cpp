@@ -133,6 +133,30 @@ TEST_F(Log, LifeCycleAndSettings) {
     EXPECT_THAT(fileRecords(), ElementsAre("info wk_log_free: Logging system shutdown"));
 }
 
+TEST_F(Log, APathTooLongForTheSystemIsRefusedAndNotCut) {
+    // Folders that make the path of a file exactly 4095 characters long; one more character is too many.
+    fs::path folder = "/tmp";
+    while (folder.native().size() < 3900) {
+        folder /= std::string(200, 'd');
+    }
+    fs::create_directories(folder);
+    const std::string longest = folder / std::string(4094 - folder.native().size(), 'f');
+    ASSERT_EQ(longest.size(), 4095U);
+    const std::string tooLong = longest + "x";
+
+    ASSERT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, kPath, nullptr, "app"), 0);
+    EXPECT_EQ(wk_log_set_file_path(tooLong.c_str()), -1);
+    write(WK_LEVEL_INFO, "kept");
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: kept"));
+    EXPECT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, tooLong.c_str(), nullptr, nullptr), -1);
+    EXPECT_EQ(wk_log_is_initialized(), -1);
+    EXPECT_FALSE(fs::exists(longest));
+
+    ASSERT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, longest.c_str(), nullptr, "app"), 0);
+    write(WK_LEVEL_INFO, "taken");
+    EXPECT_THAT(recordsOf(test::lines(test::readFile(longest))), ElementsAre("info work: taken"));
+}
+
 TEST_F(Log, RotationKeepsTheNewestCopies) {
     logToFile(1, 2);
     for (const char* text : {"a", "b", "c"}) {

@@ -439,7 +439,8 @@ uint32_t wk_log_get_callback_mask() {
 }
 
 int wk_log_set_file_path(const char* path) {
-    if (wk_is_null_or_empty(path)) {
+    // Cut, a path that is too long would name another file.
+    if (wk_is_null_or_empty(path) || wk_strnlenA(path, WK_MAX_PATH) == WK_MAX_PATH) {
         return WK_FAILURE;
     }
     return withState([&](wk_log_state& state) {

@@ -55,7 +55,7 @@ VEXA_C_API void wk_last_strerror(uint32_t level, const char* file, const char* f
 VEXA_C_API int wk_log_init();
 
 /// Starts the logger if need be and applies the settings; a null path or name keeps the old one.
-/// Returns what `wk_log_init` does. A failure, such as an empty path, leaves the logger stopped.
+/// Returns what `wk_log_init` does. A failure, such as an empty or overlong path, leaves the logger stopped.
 VEXA_C_API int wk_log_configure(uint32_t syslogMask, uint32_t fileMask, uint32_t callbackMask, const char* filePath,
                                 wk_log_callback callback, const char* appName);
 
@@ -73,7 +73,8 @@ VEXA_C_API uint32_t wk_log_get_file_mask();
 VEXA_C_API int wk_log_set_callback_mask(uint32_t mask);
 VEXA_C_API uint32_t wk_log_get_callback_mask();
 
-/// A symbolic link or a pipe at `path` is refused: the file then fails to open.
+/// Fails for a path longer than 4095 characters. A symbolic link or a pipe at `path` is refused: the file then fails
+/// to open.
 VEXA_C_API int wk_log_set_file_path(const char* path);
 VEXA_C_API int wk_log_get_file_path(char* out, size_t size);
 VEXA_C_API int wk_log_set_app_name(const char* name);
