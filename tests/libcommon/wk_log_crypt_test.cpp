@@ -8,6 +8,8 @@
 #include "wk_path.h"
 
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -54,6 +56,15 @@ std::string decipheredWith(const LineKey& key, const std::string& line) {
     return done ? std::string(plain.begin(), plain.begin() + length) : "";
 }
 
+/// Lets this process make files of at most `bytes`. A write beyond that comes up short, as on a full disk.
+void allowFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
 class EncryptedLog : public test::Sandboxed {
 protected:
     void prepare() override {
@@ -80,6 +91,21 @@ TEST_F(EncryptedLog, IsReadBackAcrossAChangeOfKeyAndARotation) {
     EXPECT_THAT(deciphered(test::readFile("log.2")),
                 ElementsAre("info confide: first secret", "info confide: second secret"));
     EXPECT_THAT(deciphered(test::readFile("log.1")), ElementsAre("info confide: " + std::string(3900, 's')));
+}
+
+TEST_F(EncryptedLog, ALineOrKeyLineThatTheFileTakesOnlyInPartIsTakenOutAgain) {
+    ASSERT_EQ(wk_log_configure(0, kEncrypted, 0, "log", nullptr, "app"), 0);
+    confide("first");
+    const uintmax_t whole = std::filesystem::file_size("log");
+    allowFileSize(whole + 100); // Less than either line.
+    confide("second");
+    EXPECT_EQ(std::filesystem::file_size("log"), whole);
+    ASSERT_EQ(wk_log_set_file_mask(kEncrypted), 0) << "a new key, whose line does not fit";
+    EXPECT_EQ(std::filesystem::file_size("log"), whole);
+
+    allowFileSize(RLIM_INFINITY);
+    confide("third");
+    EXPECT_THAT(deciphered(test::readFile("log")), ElementsAre("info confide: first", "info confide: third"));
 }
 
 TEST_F(EncryptedLog, NoLineLandsBehindTheWrongKey) {

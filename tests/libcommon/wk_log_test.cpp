@@ -5,8 +5,10 @@
 #include "Sandbox.h"
 #include "UniqueFd.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -38,6 +40,15 @@ Texts recordsOf(Texts lines) {
 
 Texts fileRecords(const std::string& suffix = "") {
     return recordsOf(test::lines(test::readFile(kPath + suffix)));
+}
+
+/// Lets this process make files of at most `bytes`. A write beyond that comes up short, as on a full disk.
+void allowFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 }
 
 class Log : public test::Sandboxed {
@@ -155,6 +166,18 @@ TEST_F(Log, APathTooLongForTheSystemIsRefusedAndNotCut) {
     ASSERT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, longest.c_str(), nullptr, "app"), 0);
     write(WK_LEVEL_INFO, "taken");
     EXPECT_THAT(recordsOf(test::lines(test::readFile(longest))), ElementsAre("info work: taken"));
+}
+
+TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgain) {
+    logToFile(1'000'000, 1);
+    write(WK_LEVEL_INFO, "first");
+    const uintmax_t whole = fs::file_size(kPath);
+    allowFileSize(whole + 50); // Less than a line.
+    write(WK_LEVEL_INFO, "second");
+    EXPECT_EQ(fs::file_size(kPath), whole);
+    allowFileSize(RLIM_INFINITY);
+    write(WK_LEVEL_INFO, "third");
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: first", "info work: third"));
 }
 
 TEST_F(Log, RotationKeepsTheNewestCopies) {

@@ -17,7 +17,9 @@
 #include <atomic>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,19 +148,52 @@ Rotation rotate_logfile(const wk_log_state& state) {
     return rotation;
 }
 
-/// One write per line: nothing is held back, and lines of processes that share the file do not mix.
+/// Takes back the last `count` bytes of the file, which this process has just appended, unless another process has
+/// appended since.
+void cutBack(int file, size_t count) {
+    const int error = errno;
+    const off_t end = lseek(file, 0, SEEK_CUR);
+    if (struct stat status{}; end >= static_cast<off_t>(count) && fstat(file, &status) == 0 && status.st_size == end &&
+                              ftruncate(file, end - static_cast<off_t>(count)) == 0) {
+        lseek(file, end - static_cast<off_t>(count), SEEK_SET);
+    }
+    errno = error;
+}
+
+/// One write per line: nothing is held back, and lines of processes that share the file do not mix. A line that the
+/// file takes only in part, on a full disk or at a size limit, is taken out again: the next line would be glued to it,
+/// and a cut enciphered line cannot be read. So every line is in the file whole, or not at all.
 bool appendLine(const UniqueFd& file, std::string_view text) {
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
-    return platform::writeAll(file.get(), {line, length + 1});
+    const size_t size = length + 1;
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t count = ::write(file.get(), line + written, size - written);
+        if (count > 0) {
+            written += static_cast<size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    if (written > 0 && written < size) {
+        cutBack(file.get(), written);
+    }
+    return written == size;
 }
 
-/// The key line starts no rotation, or a size limit below its length would rotate without end.
+/// The key line starts no rotation, or a size limit below its length would rotate without end. When the file does
+/// not take it, the file is closed, so that the next line opens it again and tries first: lines enciphered with a
+/// key that the file does not hold could never be read.
 void writeKeyLine(wk_log_state& state) {
     LineCipher::Buffer buffer;
     const std::string_view keyLine = state.cipher.logKeyInfo(buffer);
-    if (keyLine.empty() || !appendLine(state.file, keyLine)) {
+    const bool written = !keyLine.empty() && appendLine(state.file, keyLine);
+    if (!keyLine.empty() && !written) {
+        state.file.close();
+    }
+    if (!written) {
         WK_LOG_AS("open_logfile", WK_LEVEL_ERROR, "Failed to log key info");
     }
 }

@@ -1,5 +1,6 @@
 // The posture logger. A record becomes one or more lines of at most 4095 characters, which go to the system log,
 // a rotating file and a callback, each with a level mask of its own. Until it is started it drops everything.
+// A line that the file cannot take whole, as on a full disk, is left out of it.
 //
 // Every function may be called on any thread. Setters fail, and getters give 0, while the logger is not started.
 #pragma once
