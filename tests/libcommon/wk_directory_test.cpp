@@ -177,6 +177,7 @@ TEST_F(Directory, CopyGoesNowhereThatALinkInTheCopyLeads) {
     EXPECT_EQ(wk_directory_copy("source", "copy"), -1);
     EXPECT_EQ(readFile("copy/other"), "new");
     EXPECT_EQ(wk_directory_copy("source", "linked-copy"), -1);
+    EXPECT_EQ(wk_directory_copy("source", "linked-copy//"), -1);
     EXPECT_EQ(test::shell("find victim -type f -printf '%p ' -exec cat {} \\;"), "victim/file kept");
 }
 

@@ -369,7 +369,7 @@ std::optional<std::vector<std::string>> wk_directory_list(const std::string& pat
 }
 
 int wk_directory_copy(const char* source, const char* destination) {
-    return wk_result(source && destination && TreeCopy(source, destination).run());
+    return wk_result(source && destination && TreeCopy(source, withoutTrailingSlashes(destination)).run());
 }
 
 int wk_directory_remove(const char* path) {
