@@ -6,6 +6,7 @@
 namespace {
 
 constexpr time_t kMax = INT64_MAX;
+constexpr time_t kMin = INT64_MIN;
 
 std::pair<time_t, suseconds_t> parts(const timeval& value) {
     return {value.tv_sec, value.tv_usec};
@@ -15,9 +16,14 @@ TEST(TimeVal, SumsSaturateAndDifferencesStopAtZero) {
     const struct {
         timeval left, right, sum, difference;
     } cases[] = {
-        {{0, 600'000}, {0, 400'000}, {1, 0}, {0, 200'000}}, {{0, 700'000}, {0, 800'000}, {1, 500'000}, {0, 0}},
-        {{5, 100}, {2, 200}, {7, 300}, {2, 999'900}},       {{2, 900}, {3, 0}, {5, 900}, {0, 0}},
-        {{kMax, 0}, {1, 0}, {kMax, 0}, {kMax - 1, 0}},      {{kMax, 999'999}, {0, 1}, {kMax, 0}, {kMax, 999'998}},
+        {{0, 600'000}, {0, 400'000}, {1, 0}, {0, 200'000}},
+        {{0, 700'000}, {0, 800'000}, {1, 500'000}, {0, 0}},
+        {{5, 100}, {2, 200}, {7, 300}, {2, 999'900}},
+        {{2, 900}, {3, 0}, {5, 900}, {0, 0}},
+        {{kMax, 0}, {1, 0}, {kMax, 0}, {kMax - 1, 0}},
+        {{kMax, 999'999}, {0, 1}, {kMax, 0}, {kMax, 999'998}},
+        {{kMin, 0}, {-1, 0}, {kMin, 0}, {0, 0}},
+        {{-5, 500'000}, {kMin, 0}, {kMin, 500'000}, {kMax - 4, 500'000}},
     };
     for (const auto& [left, right, sum, difference] : cases) {
         EXPECT_EQ(parts(CTimeVal{left} += {right}), parts(sum));

@@ -15,6 +15,7 @@ constexpr long kMinute = 60;
 constexpr long kHour = 60 * kMinute;
 constexpr long kDay = 24 * kHour;
 constexpr time_t kMaxSeconds = std::numeric_limits<time_t>::max();
+constexpr time_t kMinSeconds = std::numeric_limits<time_t>::min();
 
 } // namespace
 
@@ -23,9 +24,12 @@ CTimeVal& CTimeVal::operator+=(const CTimeVal& other) {
     const time_t carry = tv_usec >= kMicrosPerSecond ? tv_usec / kMicrosPerSecond : 0;
     tv_usec -= static_cast<suseconds_t>(carry * kMicrosPerSecond);
     time_t seconds = 0;
-    const bool overflows =
-        __builtin_add_overflow(tv_sec, other.tv_sec, &seconds) || __builtin_add_overflow(seconds, carry, &seconds);
-    tv_sec = overflows ? kMaxSeconds : seconds;
+    if (__builtin_add_overflow(tv_sec, other.tv_sec, &seconds)) {
+        // Only a negative term takes the sum below the smallest value.
+        tv_sec = other.tv_sec < 0 ? kMinSeconds : kMaxSeconds;
+    } else {
+        tv_sec = __builtin_add_overflow(seconds, carry, &seconds) ? kMaxSeconds : seconds;
+    }
     return *this;
 }
 

@@ -13,7 +13,7 @@ public:
     /// What `GetMsecsRemaining` gives for the zero value.
     static constexpr uint32_t kNotRunning = UINT32_MAX;
 
-    /// The seconds stop at their maximum.
+    /// The seconds stop at their largest or smallest value.
     CTimeVal& operator+=(const CTimeVal& other);
     /// Stops at zero.
     CTimeVal& operator-=(const CTimeVal& other);
