@@ -60,18 +60,23 @@ TEST_F(System, SelectWaitsOutItsTimeoutThroughSignals) {
     EXPECT_THAT(log.take(), ElementsAre("error tqn_select: tqn_select failed with errno: 9"));
 }
 
-TEST_F(System, SleepsTheWholeTime) {
+TEST_F(System, SleepsTheWholeTimeUnlessASignalIsCaught) {
     const pid_t sleeper = fork();
     ASSERT_NE(sleeper, -1);
     if (sleeper == 0) {
         // As microseconds in 32 bits, this would be 704.
         _exit(milliseconds_sleep(4'294'968));
     }
+    auto start = Clock::now();
+    EXPECT_EQ(milliseconds_sleep(100), 0);
+    EXPECT_GE(Clock::now() - start, 100ms);
     {
         const auto interrupter = keepInterrupting();
-        const auto start = Clock::now();
-        EXPECT_EQ(milliseconds_sleep(100), 0);
-        EXPECT_GE(Clock::now() - start, 100ms);
+        start = Clock::now();
+        errno = 0;
+        EXPECT_EQ(milliseconds_sleep(3000), -1);
+        EXPECT_EQ(errno, EINTR);
+        EXPECT_LT(Clock::now() - start, 1500ms);
     }
     kill(sleeper, SIGKILL);
     int status = 0;

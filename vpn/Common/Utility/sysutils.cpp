@@ -75,14 +75,10 @@ int tqn_select(int count, fd_set* readSet, fd_set* writeSet, fd_set* exceptionSe
 }
 
 int milliseconds_sleep(uint32_t milliseconds) {
-    timespec left{.tv_sec = milliseconds / kMillisPerSecond,
-                  .tv_nsec = milliseconds % kMillisPerSecond * kNanosPerMilli};
-    while (nanosleep(&left, &left) != 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return 0;
+    // Not usleep: its microseconds would wrap in 32 bits above 71 minutes.
+    const timespec wait{.tv_sec = milliseconds / kMillisPerSecond,
+                        .tv_nsec = milliseconds % kMillisPerSecond * kNanosPerMilli};
+    return nanosleep(&wait, nullptr) == 0 ? 0 : -1;
 }
 
 uint64_t GetCurrentTimeMicroseconds() {

@@ -18,7 +18,7 @@
 /// `select`, carried on through signals. Unlike `select` it does not wait at all when `timeout` is null.
 VEXA_C_API int tqn_select(int count, fd_set* readSet, fd_set* writeSet, fd_set* exceptionSet, const CTimeVal* timeout);
 
-/// Sleeps the whole time, through signals. 0, or -1 when the system refuses.
+/// Sleeps the whole time and gives 0, unless a signal is caught: then -1 at once, with `errno` EINTR.
 VEXA_C_API int milliseconds_sleep(uint32_t milliseconds);
 
 // The time of day
