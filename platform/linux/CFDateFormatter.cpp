@@ -1,198 +1,118 @@
-// Unicode date patterns with numeric fields.
+// Dates as text through ICU, in the root locale and the default time zone.
 #include "CFObjects.h"
 
-#include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
-#include <ctime>
+#include <memory>
 #include <optional>
+#include <unicode/udat.h>
+#include <unicode/ustring.h>
 
 namespace {
 
-using platform::kTmYearBase;
+/// What CoreFoundation means by a formatter without locale.
+constexpr char kRootLocale[] = "";
+constexpr double kMillisPerSecond = 1000;
 
-constexpr int kFirstTwoDigitYear = 1950;
-constexpr size_t kMillisecondDigits = 3;
-constexpr std::string_view kDigits = "0123456789";
-
-struct LocalTime {
-    int year = 2000;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
+struct CloseFormat {
+    void operator()(UDateFormat* format) const { udat_close(format); }
 };
+using UniqueFormat = std::unique_ptr<UDateFormat, CloseFormat>;
 
-constexpr std::pair<char, int LocalTime::*> kFields[] = {
-    {'y', &LocalTime::year},   {'M', &LocalTime::month},  {'d', &LocalTime::day},         {'H', &LocalTime::hour},
-    {'m', &LocalTime::minute}, {'s', &LocalTime::second}, {'S', &LocalTime::millisecond},
-};
-
-/// A field and its number of digits, or one character that stands for itself.
-struct Token {
-    int LocalTime::*field = nullptr;
-    size_t width = 0;
-    char literal = '\0';
-
-    bool isTwoDigitYear() const { return field == &LocalTime::year && width == 2; }
-    bool isFraction() const { return field == &LocalTime::millisecond; }
-};
-
-using Pattern = std::vector<Token>;
-
-bool isLetter(char character) {
-    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
-}
-
-std::optional<Pattern> compile(std::string_view text) {
-    Pattern pattern;
-    for (bool quoted = false; !text.empty();) {
-        const char first = text.front();
-        size_t length = 1;
-        if (text.starts_with("''")) {
-            pattern.push_back({.literal = first});
-            length = 2;
-        } else if (first == '\'') {
-            quoted = !quoted;
-        } else if (quoted || !isLetter(first)) {
-            pattern.push_back({.literal = first});
-        } else {
-            length = std::min(text.find_first_not_of(first), text.size());
-            const auto* known = std::ranges::find_if(kFields, [&](const auto& row) { return row.first == first; });
-            const bool monthName = first == 'M' && length > 2;
-            if (known == std::end(kFields) || monthName) {
-                return std::nullopt;
-            }
-            pattern.push_back({.field = known->second, .width = length});
-        }
-        text.remove_prefix(length);
+/// The text that `fill(buffer, capacity, status)` writes, which returns the length that it needs. Nothing on a failure.
+template <typename Char, typename Fill>
+std::optional<std::basic_string<Char>> filled(Fill fill) {
+    std::basic_string<Char> text(64, Char{});
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = fill(text.data(), static_cast<int32_t>(text.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && length > 0) {
+        text.resize(static_cast<size_t>(length));
+        status = U_ZERO_ERROR;
+        length = fill(text.data(), length, &status);
     }
-    return pattern;
-}
-
-std::string padded(int value, size_t width) {
-    const std::string digits = std::to_string(value);
-    return std::string(width - std::min(width, digits.size()), '0') + digits;
-}
-
-std::string format(const Token& token, const LocalTime& time) {
-    if (!token.field) {
-        return {token.literal};
-    }
-    if (token.isFraction()) {
-        std::string digits = padded(time.millisecond, kMillisecondDigits);
-        digits.resize(token.width, '0');
-        return digits;
-    }
-    return padded(token.isTwoDigitYear() ? time.year % 100 : time.*token.field, token.width);
-}
-
-/// Takes the token's text from the start of `text`.
-bool parse(const Token& token, std::string_view& text, LocalTime& time) {
-    if (!token.field) {
-        const bool found = text.starts_with(token.literal);
-        text.remove_prefix(found ? 1 : 0);
-        return found;
-    }
-    // A field of one letter has as many digits as its value needs.
-    const size_t available = std::min(text.find_first_not_of(kDigits), text.size());
-    const size_t length = token.width == 1 ? available : token.width;
-    if (length == 0 || length > available) {
-        return false;
-    }
-    std::string digits{text.substr(0, length)};
-    text.remove_prefix(length);
-    if (token.isFraction()) {
-        digits.resize(kMillisecondDigits, '0');
-    }
-    int& value = time.*token.field;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{}) {
-        return false;
-    }
-    if (token.isTwoDigitYear()) {
-        value = kFirstTwoDigitYear + (value + 100 - kFirstTwoDigitYear % 100) % 100;
-    }
-    return true;
-}
-
-std::optional<LocalTime> toLocalTime(CFAbsoluteTime time) {
-    if (!platform::hasFourDigitYear(time)) {
+    if (U_FAILURE(status) || length < 0) {
         return std::nullopt;
     }
-    const double milliseconds = std::round((time + kCFAbsoluteTimeIntervalSince1970) * 1000);
-    const double wholeSeconds = std::floor(milliseconds / 1000);
-    const auto seconds = static_cast<time_t>(wholeSeconds);
-    tm local{};
-    if (!localtime_r(&seconds, &local)) {
-        return std::nullopt;
-    }
-    return LocalTime{.year = local.tm_year + kTmYearBase,
-                     .month = local.tm_mon + 1,
-                     .day = local.tm_mday,
-                     .hour = local.tm_hour,
-                     .minute = local.tm_min,
-                     .second = local.tm_sec,
-                     .millisecond = static_cast<int>(milliseconds - wholeSeconds * 1000)};
+    text.resize(static_cast<size_t>(length));
+    return text;
 }
 
-std::optional<CFAbsoluteTime> fromLocalTime(const LocalTime& time) {
-    tm local{};
-    local.tm_year = time.year - kTmYearBase;
-    local.tm_mon = time.month - 1;
-    local.tm_mday = time.day;
-    local.tm_hour = time.hour;
-    local.tm_min = time.minute;
-    local.tm_sec = time.second;
-    local.tm_isdst = -1;
-    if (!platform::isRealTime(local)) {
+std::optional<std::u16string> toUtf16(std::string_view utf8) {
+    if (utf8.size() > INT32_MAX) {
         return std::nullopt;
     }
-    return static_cast<double>(mktime(&local)) - kCFAbsoluteTimeIntervalSince1970 + time.millisecond / 1000.0;
+    return filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        int32_t length = 0;
+        u_strFromUTF8(out, capacity, &length, utf8.data(), static_cast<int32_t>(utf8.size()), status);
+        return length;
+    });
+}
+
+std::optional<std::string> toUtf8(std::u16string_view utf16) {
+    return filled<char>([&](char* out, int32_t capacity, UErrorCode* status) {
+        int32_t length = 0;
+        u_strToUTF8(out, capacity, &length, utf16.data(), static_cast<int32_t>(utf16.size()), status);
+        return length;
+    });
 }
 
 } // namespace
 
 struct CFDateFormatterObject : CFObject {
-    CFDateFormatterObject() : CFObject(Type::DateFormatter) {}
+    explicit CFDateFormatterObject(UniqueFormat icuFormat)
+        : CFObject(Type::DateFormatter), format(std::move(icuFormat)) {}
 
-    /// Nothing when it has a field that we do not know.
-    std::optional<Pattern> pattern{std::in_place};
+    UniqueFormat format;
 };
 
 CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef, CFDateFormatterStyle, CFDateFormatterStyle) {
-    return platform::makeObject<CFDateFormatterObject>().release();
+    UErrorCode status = U_ZERO_ERROR;
+    UniqueFormat format{udat_open(UDAT_PATTERN, UDAT_PATTERN, kRootLocale, nullptr, -1, u"", 0, &status)};
+    if (U_FAILURE(status) || !format) {
+        return nullptr;
+    }
+    // As CoreFoundation's: a text that names no real day or time is refused.
+    udat_setLenient(format.get(), false);
+    return platform::makeObject<CFDateFormatterObject>(std::move(format)).release();
 }
 
 void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern) {
-    if (formatter && pattern) {
-        formatter->pattern = compile(pattern->text);
+    if (!formatter || !pattern) {
+        return;
+    }
+    if (const auto utf16 = toUtf16(pattern->text)) {
+        udat_applyPattern(formatter->format.get(), false, utf16->data(), static_cast<int32_t>(utf16->size()));
     }
 }
 
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date) {
-    const std::optional<LocalTime> time = date ? toLocalTime(date->time) : std::nullopt;
-    if (!formatter || !formatter->pattern || !time) {
+    // ICU writes nothing, and reports nothing, for a time beyond its calendar.
+    if (!formatter || !date || !platform::hasFourDigitYear(date->time)) {
         return nullptr;
     }
-    std::string text;
-    for (const Token& token : *formatter->pattern) {
-        text += format(token, *time);
-    }
-    return platform::makeString(std::move(text)).release();
+    const UDate milliseconds = std::round((date->time + kCFAbsoluteTimeIntervalSince1970) * kMillisPerSecond);
+    const auto text = filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        return udat_format(formatter->format.get(), milliseconds, out, capacity, nullptr, status);
+    });
+    auto utf8 = text ? toUtf8(*text) : std::nullopt;
+    return utf8 ? platform::makeString(std::move(*utf8)).release() : nullptr;
 }
 
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef allocator, CFDateFormatterRef formatter, CFStringRef text,
                                               CFRange* range) {
-    if (!formatter || !formatter->pattern || !text || range) {
+    if (!formatter || !text || range) {
         return nullptr;
     }
-    std::string_view rest = text->text;
-    LocalTime local;
-    if (!std::ranges::all_of(*formatter->pattern, [&](const Token& token) { return parse(token, rest, local); })) {
+    const auto utf16 = toUtf16(text->text);
+    if (!utf16) {
         return nullptr;
     }
-    const std::optional<CFAbsoluteTime> time = rest.empty() ? fromLocalTime(local) : std::nullopt;
-    return time ? CFDateCreate(allocator, *time) : nullptr;
+    const auto length = static_cast<int32_t>(utf16->size());
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t end = 0;
+    const UDate milliseconds = udat_parse(formatter->format.get(), utf16->data(), length, &end, &status);
+    if (U_FAILURE(status) || end != length) {
+        return nullptr;
+    }
+    return CFDateCreate(allocator, milliseconds / kMillisPerSecond - kCFAbsoluteTimeIntervalSince1970);
 }

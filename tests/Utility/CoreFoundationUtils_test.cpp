@@ -147,6 +147,15 @@ TEST_F(CFUtils, TimeStampsCompareByTimeNotByText) {
     EXPECT_THAT(contents(now.get()), testing::AnyOf(before, test::shell("date +%F")));
 }
 
+TEST_F(CFUtils, CurrentTimeTakesEveryPatternLetter) {
+    setenv("TZ", "UTC", 1);
+    const auto date = [] { return test::shell("LC_ALL=C date -d '+1 hour' +'%a %p %-I %Z M%m %Y'"); };
+    const std::string before = date();
+    auto_cfref<CFStringRef> text;
+    ASSERT_EQ(Utils::GetCurrentTime(text, CFSTR("EEE a h z MMM y\n"), 3600), 0);
+    EXPECT_THAT(contents(text.get()), testing::AnyOf(before, date()));
+}
+
 TEST_F(CFUtils, LanguageComesFromTheEnvironment) {
     std::string code;
     auto_cfref<CFStringRef> preferred;

@@ -64,11 +64,6 @@ TEST(CFURL, RefusesTextThatNeedsEscaping) {
 
 class DatePattern : public testing::Test {
 protected:
-    DatePattern() {
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-
     std::string format(const char* pattern, double since1970) {
         CFDateFormatterSetFormat(m_formatter.get(), cfString(pattern).get());
         const CFRef<CFDateRef> date{CFDateCreate(kCFAllocatorDefault, since1970 - kCFAbsoluteTimeIntervalSince1970)};
@@ -88,6 +83,13 @@ protected:
     }
 
 private:
+    /// Before the formatter, since ICU reads the zone once.
+    struct BerlinTime {
+        BerlinTime() {
+            setenv("TZ", "Europe/Berlin", 1);
+            tzset();
+        }
+    } m_zone;
     CFRef<CFDateFormatterRef> m_formatter{
         CFDateFormatterCreate(kCFAllocatorDefault, nullptr, kCFDateFormatterNoStyle, kCFDateFormatterNoStyle)};
 };
@@ -120,9 +122,34 @@ TEST_F(DatePattern, RefusesWhatItCannotRepresent) {
     }
     EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
     EXPECT_EQ(parse("y", "99999999999"), std::nullopt);
-    EXPECT_EQ(format("EEEE", 0), "(none)");
-    EXPECT_EQ(format("MMM", 0), "(none)");
     EXPECT_EQ(format(kStamp, 1e300), "(none)");
+}
+
+TEST_F(DatePattern, KnowsEveryFieldWithTheNamesOfTheRootLocale) {
+    // A Tuesday morning in summer, its evening, and a Monday at midnight in winter.
+    for (const double since1970 : {1726554912.0, 1726590912.0, 1704063600.0}) {
+        const auto date = [&](const char* form) {
+            return test::shell("LC_ALL=C date -d @" + std::to_string(static_cast<long>(since1970)) + " +'" + form +
+                               "'");
+        };
+        EXPECT_EQ(format("EEE h a D\n", since1970), date("%a %-I %p %-j")) << since1970;
+    }
+    const struct {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"EEEE, d MMMM y G", "Tue, 17 M09 2024 CE"},
+        {"QQQ w", "Q3 38"},
+        {"z", "GMT+2"},
+        {"zzzz", "GMT+02:00"},
+        {"Z xxx", "+0200 +02:00"},
+        {"hh:mm a K k", "08:35 AM 8 8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.pattern, 1726554912), c.text) << c.pattern;
+    }
+    EXPECT_EQ(parse("EEE, d MMM yyyy h:mm:ss a z", "Tue, 17 M09 2024 8:35:12 AM GMT+2"), 1726554912);
+    EXPECT_EQ(parse("MMM d, y", "Sep 17, 2024"), std::nullopt);
 }
 
 } // namespace

@@ -8,14 +8,16 @@ using CFDateFormatterRef = struct CFDateFormatterObject*;
 
 enum CFDateFormatterStyle : CFIndex { kCFDateFormatterNoStyle = 0 };
 
-/// The formatter starts with an empty pattern. Its fields are numbers, so no locale changes them.
-CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef, CFDateFormatterStyle date,
+/// The formatter starts with an empty pattern. Whatever `locale` is, it writes and reads in the root locale, whose
+/// names are CLDR's ("Tue", "M09", "AM"), and in the default time zone, which the process takes from the system once.
+CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef locale, CFDateFormatterStyle date,
                                          CFDateFormatterStyle time);
 
-/// A Unicode date pattern of the numeric fields y, M, d, H, m, s and S, with other text between them, in single quotes
-/// where it has letters. "yy" is read as 1950 to 2049. With any other field the two calls below give null.
+/// A Unicode date pattern: every field letter, and other text, in single quotes where it has letters. "yy" is read as
+/// a year from 80 years before now to 20 years after.
 void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern);
 
+/// Null for a date outside the years 1 to 9999.
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date);
 /// Null unless the whole text fits the pattern and names a real day and time. `range` must be null.
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef, CFDateFormatterRef formatter, CFStringRef text,
