@@ -18,11 +18,32 @@
 
 class CManualLock;
 
+/// Where a record comes from: an operation, and the line in it that logs or that calls a helper to log for it. A helper
+/// that logs takes one first, and its caller passes `__func__`: the file and line are those of the call.
+struct LogSite {
+    // Implicit, so that a call reads `helper(__func__, ...)`. The builtins are those behind std::source_location, which
+    // not every compiler of ours has yet.
+    LogSite(const char* operation, const char* sourceFile = __builtin_FILE(), unsigned sourceLine = __builtin_LINE())
+        : function(operation), file(sourceFile), line(sourceLine) {}
+
+    const char* function;
+    const char* file;
+    unsigned line;
+};
+
+/// `importance` is a DebugImportance's name.
+#define APP_LOG_AT(site, importance, ...)                                                                     \
+    CAppLog::LogDebugMessage((site).function, (site).file, (site).line, Logging::DebugImportance::importance, \
+                             __VA_ARGS__)
+#define APP_LOG_RETURN_CODE_AT(site, invoked, code, ...)                                                        \
+    CAppLog::LogReturnCode((site).function, (site).file, (site).line, Logging::DebugImportance::Error, invoked, \
+                           static_cast<uint32_t>(code), __VA_ARGS__)
+
 #define APP_LOG_ERROR(...) APP_LOG_AS(__func__, Error, __VA_ARGS__)
 #define APP_LOG_WARN(...) APP_LOG_AS(__func__, Warning, __VA_ARGS__)
 #define APP_LOG_INFO(...) APP_LOG_AS(__func__, Information, __VA_ARGS__)
-/// For a helper or a lambda, whose records belong to the operation `function`. `importance` is a DebugImportance's
-/// name.
+/// For code whose records belong to the operation `function`, such as a lambda in it. A helper that serves several
+/// operations takes a LogSite instead, so that its records name the line that called it.
 #define APP_LOG_AS(function, importance, ...) \
     CAppLog::LogDebugMessage(function, __FILE__, __LINE__, Logging::DebugImportance::importance, __VA_ARGS__)
 

@@ -7,68 +7,68 @@
 #include <locale>
 #include <sstream>
 
-// The helpers that log take the name of the operation that their records belong to.
+// The helpers that log take the operation that their records belong to, and the line that called them.
 namespace {
 
 constexpr unsigned int kDefaultBufferSize = 1024;
 
-long fail(const char* operation, const char* reason, long code = GLOBAL_ERROR_UNEXPECTED) {
-    APP_LOG_AS(operation, Error, "%s", reason);
+long fail(const LogSite& site, const char* reason, long code = GLOBAL_ERROR_UNEXPECTED) {
+    APP_LOG_AT(site, Error, "%s", reason);
     return code;
 }
 
 template <typename Integer>
-long readNumber(const char* operation, CFNumberRef number, CFNumberType type, Integer& out) {
+long readNumber(const LogSite& site, CFNumberRef number, CFNumberType type, Integer& out) {
     out = 0;
     if (!number) {
-        return fail(operation, "CFNumberRef is NULL", GLOBAL_ERROR_BAD_PARAMETER);
+        return fail(site, "CFNumberRef is NULL", GLOBAL_ERROR_BAD_PARAMETER);
     }
     Integer value = 0;
     if (!CFNumberGetValue(number, type, &value)) {
-        return fail(operation, "CFNumberGetValue failed");
+        return fail(site, "CFNumberGetValue failed");
     }
     out = value;
     return 0;
 }
 
 /// Copies all of `data`, which must have from `minSize` to `maxSize` bytes.
-long readBytes(const char* operation, CFDataRef data, void* out, size_t minSize, size_t maxSize) {
+long readBytes(const LogSite& site, CFDataRef data, void* out, size_t minSize, size_t maxSize) {
     if (!data) {
-        return fail(operation, "CFDataRef is NULL", GLOBAL_ERROR_BAD_PARAMETER);
+        return fail(site, "CFDataRef is NULL", GLOBAL_ERROR_BAD_PARAMETER);
     }
     const auto size = static_cast<size_t>(CFDataGetLength(data));
     if (size < minSize || size > maxSize) {
-        return fail(operation, "Data is not of the appropriate size", GLOBAL_ERROR_BAD_PARAMETER);
+        return fail(site, "Data is not of the appropriate size", GLOBAL_ERROR_BAD_PARAMETER);
     }
     std::copy_n(CFDataGetBytePtr(data), size, static_cast<UInt8*>(out));
     return 0;
 }
 
-long createNumber(const char* operation, CFNumberType type, const void* value, CFNumberRef& out) {
+long createNumber(const LogSite& site, CFNumberType type, const void* value, CFNumberRef& out) {
     out = CFNumberCreate(kCFAllocatorDefault, type, value);
-    return out ? 0 : fail(operation, "Failed to create CFNumber");
+    return out ? 0 : fail(site, "Failed to create CFNumber");
 }
 
-long createData(const char* operation, const void* bytes, size_t size, CFDataRef& out) {
+long createData(const LogSite& site, const void* bytes, size_t size, CFDataRef& out) {
     out = CFDataCreate(kCFAllocatorDefault, static_cast<const UInt8*>(bytes), static_cast<CFIndex>(size));
-    return out ? 0 : fail(operation, "Failed to create CFData");
+    return out ? 0 : fail(site, "Failed to create CFData");
 }
 
 auto_cfref<CFStringRef> createString(const std::string& text) {
     return auto_cfref{CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8)};
 }
 
-auto_cfref<CFURLRef> createFileUrl(const char* operation, const std::string& path) {
+auto_cfref<CFURLRef> createFileUrl(const LogSite& site, const std::string& path) {
     constexpr Boolean kIsDirectory = false;
     const auto_cfref string = createString(path);
     if (!string) {
-        fail(operation, "CFStringCreateWithCString returned NULL.");
+        fail(site, "CFStringCreateWithCString returned NULL.");
         return {};
     }
     auto_cfref url{
         CFURLCreateWithFileSystemPath(kCFAllocatorDefault, string.get(), kCFURLPOSIXPathStyle, kIsDirectory)};
     if (!url) {
-        fail(operation, "CFURLCreateWithFileSystemPath returned NULL.");
+        fail(site, "CFURLCreateWithFileSystemPath returned NULL.");
     }
     return url;
 }
@@ -90,15 +90,15 @@ auto_cfref<CFDateRef> parseTimeStamp(CFDateFormatterRef formatter, CFStringRef t
     return auto_cfref{CFDateFormatterCreateDateFromString(kCFAllocatorDefault, formatter, text, nullptr)};
 }
 
-auto_cfref<CFPropertyListRef> parsePropertyList(const char* operation, CFDataRef xml) {
+auto_cfref<CFPropertyListRef> parsePropertyList(const LogSite& site, CFDataRef xml) {
     CFStringRef reason = nullptr;
     auto_cfref list{CFPropertyListCreateFromXMLData(kCFAllocatorDefault, xml, kCFPropertyListImmutable, &reason)};
     const auto_cfref reasonOwner{reason};
     if (!list) {
-        fail(operation, "CFPropertyListCreateFromXMLData returned NULL.");
+        fail(site, "CFPropertyListCreateFromXMLData returned NULL.");
     }
     if (reason) {
-        APP_LOG_AS(operation, Error, "CFPropertyListCreateFromXMLData returned with error: %s",
+        APP_LOG_AT(site, Error, "CFPropertyListCreateFromXMLData returned with error: %s",
                    CoreFoundationUtils::CFStringToSTDString(reason).c_str());
         return {};
     }

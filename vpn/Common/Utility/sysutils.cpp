@@ -23,14 +23,14 @@ std::string errorText(int error) {
     return std::generic_category().message(error);
 }
 
-/// The status of `path`, for the test `function`. That the `kind` of thing is missing is not worth a record.
-std::optional<struct stat> statusOf(const char* function, const char* kind, const std::string& path) {
+/// The status of `path`, for the test at `site`. That the `kind` of thing is missing is not worth a record.
+std::optional<struct stat> statusOf(const LogSite& site, const char* kind, const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) == 0) {
         return status;
     }
     if (const int error = errno; error != ENOENT) {
-        APP_LOG_RETURN_CODE_AS(function, "_tstat", error, nullptr, "%s: %s\nError: %s", kind, path.c_str(),
+        APP_LOG_RETURN_CODE_AT(site, "_tstat", error, nullptr, "%s: %s\nError: %s", kind, path.c_str(),
                                errorText(error).c_str());
     }
     return std::nullopt;

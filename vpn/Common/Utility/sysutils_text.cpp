@@ -40,13 +40,13 @@ struct TextFile {
     }
 };
 
-// These helpers log for the operation `function`.
+// These helpers log for the operation that called them, at the line of the call.
 
 /// Nothing when the file cannot be opened.
-std::optional<TextFile> readText(const char* function, const std::string& path) {
+std::optional<TextFile> readText(const LogSite& site, const std::string& path) {
     const UniqueFd file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (!file) {
-        APP_LOG_AS(function, Error, kOpenFailed, path.c_str());
+        APP_LOG_AT(site, Error, kOpenFailed, path.c_str());
         return std::nullopt;
     }
     TextFile text;
@@ -54,14 +54,14 @@ std::optional<TextFile> readText(const char* function, const std::string& path) 
     return text;
 }
 
-bool checkComplete(const char* function, const TextFile& text, const char* complaint, const std::string& path) {
+bool checkComplete(const LogSite& site, const TextFile& text, const char* complaint, const std::string& path) {
     if (!text.complete) {
-        APP_LOG_AS(function, Error, complaint, path.c_str());
+        APP_LOG_AT(site, Error, complaint, path.c_str());
     }
     return text.complete;
 }
 
-bool writeLines(const char* function, const std::string& path, const std::vector<std::string>& lines,
+bool writeLines(const LogSite& site, const std::string& path, const std::vector<std::string>& lines,
                 bool leaveLastOpen) {
     std::string contents;
     for (const std::string& line : lines) {
@@ -71,7 +71,7 @@ bool writeLines(const char* function, const std::string& path, const std::vector
         contents.pop_back();
     }
     if (!SysUtils::SetTextFileContents(path, contents)) {
-        APP_LOG_AS(function, Error, kUpdateFailed, path.c_str());
+        APP_LOG_AT(site, Error, kUpdateFailed, path.c_str());
         return false;
     }
     return true;
