@@ -83,13 +83,14 @@ protected:
     }
 
 private:
-    /// Before the formatter, since ICU reads the zone once.
-    struct BerlinTime {
-        BerlinTime() {
+    /// Before the formatter, since ICU reads them once. The host's language must change no name.
+    struct InBerlin {
+        InBerlin() {
             setenv("TZ", "Europe/Berlin", 1);
+            setenv("LANG", "de_DE.UTF-8", 1);
             tzset();
         }
-    } m_zone;
+    } m_place;
     CFRef<CFDateFormatterRef> m_formatter{
         CFDateFormatterCreate(kCFAllocatorDefault, nullptr, kCFDateFormatterNoStyle, kCFDateFormatterNoStyle)};
 };
