@@ -20,15 +20,14 @@ struct SecTrustObject : CFObject {
 
     platform::CertificateStack certificates{sk_X509_new_null()};
     std::optional<time_t> date;
-    platform::Chain chain;
-    std::vector<CSSM_TP_APPLE_EVIDENCE_INFO> statuses;
 };
 
 namespace {
 
-constexpr int kRecoverableErrors[] = {
-    X509_V_ERR_CERT_HAS_EXPIRED,
-    X509_V_ERR_CERT_NOT_YET_VALID,
+/// OpenSSL counts the last second of a validity out, where RFC 5280 counts it in; so dates are judged apart.
+constexpr int kDateErrors[] = {X509_V_ERR_CERT_HAS_EXPIRED, X509_V_ERR_CERT_NOT_YET_VALID};
+
+constexpr int kMissingAnchorErrors[] = {
     X509_V_ERR_CERT_UNTRUSTED,
     X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT,
     X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN,
@@ -37,9 +36,30 @@ constexpr int kRecoverableErrors[] = {
     X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE,
 };
 
-/// Goes on after a recoverable error, so that it cannot hide a fatal one. OpenSSL remembers that there was an error.
+/// Goes on after a recoverable error, so that it cannot hide a fatal one, and notes a missing anchor in the app data.
 int continueIfRecoverable(int passed, X509_STORE_CTX* context) {
-    return passed || std::ranges::count(kRecoverableErrors, X509_STORE_CTX_get_error(context)) > 0;
+    const int error = X509_STORE_CTX_get_error(context);
+    if (passed || std::ranges::count(kDateErrors, error) > 0) {
+        return 1;
+    }
+    if (std::ranges::count(kMissingAnchorErrors, error) == 0) {
+        return 0;
+    }
+    *static_cast<bool*>(X509_STORE_CTX_get_app_data(context)) = true;
+    return 1;
+}
+
+/// Whether each certificate was within its validity at `when`.
+bool areValidAt(CFArrayRef certificates, time_t when) {
+    for (CFIndex i = 0; i < CFArrayGetCount(certificates); ++i) {
+        const X509* certificate = platform::x509Of(CFArrayGetValueAtIndex(certificates, i));
+        const auto start = platform::secondsOf(X509_get0_notBefore(certificate));
+        const auto end = platform::secondsOf(X509_get0_notAfter(certificate));
+        if (!start || !end || when < *start || when > *end) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// Up to the first anchor. Above a leaf that is itself an anchor, OpenSSL keeps issuers that nobody vouches for.
@@ -54,13 +74,6 @@ CFRef<CFArrayRef> chainOf(const X509_STORE_CTX* context) {
     return array;
 }
 
-UInt32 statusAt(const X509* certificate, time_t when) {
-    const auto start = platform::secondsOf(X509_get0_notBefore(certificate));
-    const auto end = platform::secondsOf(X509_get0_notAfter(certificate));
-    return (!start || when < *start ? CSSM_CERT_STATUS_NOT_VALID_YET : 0) |
-           (!end || when > *end ? CSSM_CERT_STATUS_EXPIRED : 0);
-}
-
 } // namespace
 
 platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when) {
@@ -73,18 +86,22 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
     X509_STORE_load_file(anchors.get(), build_settings::kTrustAnchors);
     // An anchor need not be a root.
     X509_STORE_CTX_set_flags(context.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    // OpenSSL still prefers issuers that are valid at that time.
     X509_STORE_CTX_set_time(context.get(), 0, when);
     X509_STORE_CTX_set_verify_cb(context.get(), continueIfRecoverable);
+    bool lacksAnchor = false;
+    X509_STORE_CTX_set_app_data(context.get(), &lacksAnchor);
 
     Chain chain;
-    if (X509_verify_cert(context.get()) != 1) {
+    const bool verified = X509_verify_cert(context.get()) == 1;
+    chain.certificates = chainOf(context.get());
+    if (!verified) {
         chain.verdict = kSecTrustResultFatalTrustFailure;
-    } else if (X509_STORE_CTX_get_error(context.get()) != X509_V_OK) {
+    } else if (lacksAnchor || !areValidAt(chain.certificates.get(), when)) {
         chain.verdict = kSecTrustResultRecoverableTrustFailure;
     } else {
         chain.verdict = kSecTrustResultUnspecified;
     }
-    chain.certificates = chainOf(context.get());
     return chain;
 }
 
@@ -140,24 +157,8 @@ OSStatus SecTrustEvaluate(SecTrustRef trust, SecTrustResultType* result) {
         return errSecParam;
     }
     const OpenSslErrorScope errors;
-    const time_t when = trust->date.value_or(time(nullptr));
-    trust->chain = platform::buildChain(sk_X509_value(trust->certificates.get(), 0), trust->certificates.get(), when);
-    trust->statuses.clear();
-    for (CFIndex i = 0; i < CFArrayGetCount(trust->chain.certificates.get()); ++i) {
-        const X509* certificate = platform::x509Of(CFArrayGetValueAtIndex(trust->chain.certificates.get(), i));
-        trust->statuses.push_back({.StatusBits = statusAt(certificate, when)});
-    }
-    *result = trust->chain.verdict;
-    return errSecSuccess;
-}
-
-OSStatus SecTrustGetResult(SecTrustRef trust, SecTrustResultType* result, CFArrayRef* chain,
-                           CSSM_TP_APPLE_EVIDENCE_INFO** statuses) {
-    if (!trust || !trust->chain.certificates || !result || !chain || !statuses) {
-        return errSecParam;
-    }
-    *result = trust->chain.verdict;
-    *chain = platform::retained(trust->chain.certificates.get()).release();
-    *statuses = trust->statuses.data();
+    *result = platform::buildChain(sk_X509_value(trust->certificates.get(), 0), trust->certificates.get(),
+                                   trust->date.value_or(time(nullptr)))
+                  .verdict;
     return errSecSuccess;
 }

@@ -234,11 +234,11 @@ TEST_F(FileVerify, ACertificateIsJudgedAtADateWithTheIntermediatesOfThatOneCall)
         ASSERT_EQ(add(brief.certificateDer()), 0);
         EXPECT_EQ(judge(der, time), expected) << time;
     }
-    EXPECT_EQ(judge(der, kEnd + 1), 0) << "a missing issuer alone is no failure";
+    EXPECT_EQ(judge(der, kKillDate), -1) << "without its issuer";
 
     ASSERT_EQ(add(brief.certificateDer()), 0);
     EXPECT_EQ(judge("junk", kKillDate), -1);
-    EXPECT_EQ(judge(der, kEnd + 1), 0) << "a failed call forgets the intermediates too";
+    EXPECT_EQ(judge(der, kKillDate), -1) << "a failed call forgets the intermediates too";
 
     std::string forged = root.issue().certificateDer();
     forged.back() ^= 1;
@@ -246,6 +246,27 @@ TEST_F(FileVerify, ACertificateIsJudgedAtADateWithTheIntermediatesOfThatOneCall)
     EXPECT_EQ(add(""), -1);
     EXPECT_EQ(judge(der + "trailing", kKillDate), -1);
     EXPECT_EQ(ERR_peek_error(), 0U);
+}
+
+TEST_F(FileVerify, ACertificateIsTrustedOnlyThroughAnAnchor) {
+    const auto judge = [](const Identity& certificate, const std::vector<const Identity*>& intermediates = {}) {
+        for (const Identity* helper : intermediates) {
+            const std::string bytes = helper->certificateDer();
+            EXPECT_EQ(wk_file_verify_add_im_certs_mac(bytes.data(), bytes.size()), 0);
+        }
+        const std::string bytes = certificate.certificateDer();
+        return wk_file_verify_cert_mac(nullptr, bytes.data(), bytes.size(), kKillDate);
+    };
+    const Identity rogue{{.commonName = "Rogue", .isAuthority = true}};
+    EXPECT_EQ(judge(Identity({})), -1) << "self-signed";
+    EXPECT_EQ(judge(rogue.issue(), {&rogue}), -1) << "under an authority of its own";
+    EXPECT_EQ(judge(leaf), -1) << "alone";
+    EXPECT_EQ(judge(leaf, {&intermediate}), 0);
+    EXPECT_EQ(judge(root), 0) << "the anchor itself";
+
+    fs::remove(build_settings::kTrustAnchors);
+    EXPECT_EQ(judge(leaf, {&intermediate}), -1) << "no anchors";
+    EXPECT_EQ(judge(root), -1) << "no anchors";
 }
 
 } // namespace

@@ -32,13 +32,6 @@ enum SecTrustResultType : UInt32 {
     kSecTrustResultFatalTrustFailure = 6,
 };
 
-constexpr UInt32 CSSM_CERT_STATUS_EXPIRED = 1;
-constexpr UInt32 CSSM_CERT_STATUS_NOT_VALID_YET = 2;
-
-struct CSSM_TP_APPLE_EVIDENCE_INFO {
-    UInt32 StatusBits;
-};
-
 extern "C" {
 
 OSStatus SecPolicySearchCreate(CSSM_CERT_TYPE type, const CSSM_OID* policy, const struct CSSM_DATA* value,
@@ -50,8 +43,4 @@ OSStatus SecTrustCreateWithCertificates(CFTypeRef certificates, CFTypeRef policy
 /// Without one, the evaluation is for the present.
 OSStatus SecTrustSetVerifyDate(SecTrustRef trust, CFDateRef date);
 OSStatus SecTrustEvaluate(SecTrustRef trust, SecTrustResultType* result);
-/// After an evaluation: the chain as far as it could be built, which the caller releases, and a status for each of
-/// its certificates, which lives as long as `trust`.
-OSStatus SecTrustGetResult(SecTrustRef trust, SecTrustResultType* result, CFArrayRef* chain,
-                           CSSM_TP_APPLE_EVIDENCE_INFO** statuses);
 }

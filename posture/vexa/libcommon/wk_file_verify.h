@@ -2,7 +2,7 @@
 //
 // What else is asked depends on the signer's text, which is compared with the build settings:
 // - the team identifier: the signature has this team, and no signing time before the kill date;
-// - the organisation name: a certificate of the chain has this common name and was valid at the file's build date,
+// - the organisation name: a certificate of the chain has this common name and was trusted at the file's build date,
 //   which is not before the kill date;
 // - any other text: a certificate of the chain has this common name.
 #pragma once
@@ -26,9 +26,9 @@ VEXA_C_API int copySecStaticCodeFromPath(const char* path, SecStaticCodeRef* cod
 
 // Certificates
 
-/// Whether the certificate and its chain were within their validity at `time`. A chain that merely lacks a trust
-/// anchor passes, so this alone says nothing about who made the certificate.
-/// `intermediates` may be null; otherwise the certificate is inserted at its front.
+/// Whether the certificate was trusted at `time`: it has a chain to a trust anchor, and all of that chain was within
+/// its validity then. `intermediates`, which may be null, help to build the chain but are not trusted; the certificate
+/// is inserted at their front.
 VEXA_C_API int evaluate_cert_at_date(SecCertificateRef certificate, time_t time, CFMutableArrayRef intermediates);
 /// The caller releases `*certificate`.
 VEXA_C_API int wk_file_verify_create_cert(const void* der, uint32_t length, SecCertificateRef* certificate);

@@ -8,7 +8,6 @@
 #include "wk_log.h"
 #include "wk_string.h"
 
-#include <algorithm>
 #include <climits>
 #include <span>
 
@@ -58,20 +57,17 @@ CFRef<SecPolicyRef> findBasicPolicy() {
     return search ? obtain<SecPolicyRef>(SecPolicySearchCopyNext, search.get()) : nullptr;
 }
 
-bool isChainWithinValidity(SecTrustRef trust) {
-    SecTrustResultType result = kSecTrustResultInvalid;
-    CFArrayRef certificates = nullptr;
-    CSSM_TP_APPLE_EVIDENCE_INFO* statuses = nullptr;
-    if (SecTrustGetResult(trust, &result, &certificates, &statuses) != errSecSuccess) {
-        return false;
+/// A copy that an evaluation may add to.
+CFRef<CFMutableArrayRef> copyCertificates(CFArrayRef certificates) {
+    CFRef<CFMutableArrayRef> copy{newCertificateArray()};
+    for (CFIndex i = 0; copy && i < CFArrayGetCount(certificates); ++i) {
+        CFArrayAppendValue(copy.get(), CFArrayGetValueAtIndex(certificates, i));
     }
-    const CFRef<CFArrayRef> chain{certificates};
-    return std::none_of(statuses, statuses + CFArrayGetCount(chain.get()), [](const auto& status) {
-        return (status.StatusBits & (CSSM_CERT_STATUS_EXPIRED | CSSM_CERT_STATUS_NOT_VALID_YET)) != 0;
-    });
+    return copy;
 }
 
-bool check_timestamp(const char* path, SecCertificateRef certificate, uint64_t killDate) {
+/// `chain` is the verified chain that holds `certificate`, from which it is judged again at the build date.
+bool check_timestamp(const char* path, SecCertificateRef certificate, CFArrayRef chain, uint64_t killDate) {
     // Read and not mapped: a mapped file that someone shortens would crash the host.
     const auto file = platform::readRegularFile(path);
     const auto buildDate = file ? readBuildDate(*file) : std::nullopt;
@@ -83,8 +79,9 @@ bool check_timestamp(const char* path, SecCertificateRef certificate, uint64_t k
         WK_LOG_ERROR("timestamp verification failed, past killdate. (%s)", path);
         return false;
     }
-    return std::in_range<time_t>(*buildDate) &&
-           evaluate_cert_at_date(certificate, static_cast<time_t>(*buildDate), nullptr) == WK_SUCCESS;
+    const CFRef<CFMutableArrayRef> intermediates = copyCertificates(chain);
+    return intermediates && std::in_range<time_t>(*buildDate) &&
+           evaluate_cert_at_date(certificate, static_cast<time_t>(*buildDate), intermediates.get()) == WK_SUCCESS;
 }
 
 /// What a file is checked against.
@@ -129,7 +126,7 @@ bool isSignedByName(CFDictionaryRef information, const Expectation& expected) {
         if (toText(obtain<CFStringRef>(SecCertificateCopyCommonName, certificate).get(), name) &&
             name == expected.signer) {
             passed = expected.signer != build_settings::kOrganisation ||
-                     check_timestamp(expected.path, certificate, expected.killDate);
+                     check_timestamp(expected.path, certificate, chain, expected.killDate);
         }
     }
     if (!passed) {
@@ -226,16 +223,10 @@ int evaluate_cert_at_date(SecCertificateRef certificate, time_t time, CFMutableA
         SecTrustEvaluate(trust.get(), &result) != errSecSuccess) {
         return WK_FAILURE;
     }
-    switch (result) {
-    case kSecTrustResultProceed:
-    case kSecTrustResultConfirm:
-    case kSecTrustResultUnspecified:
-        return WK_SUCCESS;
-    case kSecTrustResultRecoverableTrustFailure:
-        return wk_result(isChainWithinValidity(trust.get()));
-    default:
-        return WK_FAILURE;
-    }
+    // A recoverable failure is a certificate outside its validity, or a chain that ends in no anchor: either way, not
+    // trusted at that time.
+    return wk_result(result == kSecTrustResultProceed || result == kSecTrustResultConfirm ||
+                     result == kSecTrustResultUnspecified);
 }
 
 int wk_file_verify_create_cert(const void* der, uint32_t length, SecCertificateRef* certificate) {
