@@ -3,10 +3,13 @@
 
 #include "ReadFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <openssl/cms.h>
 #include <openssl/crypto.h>
 #include <openssl/x509v3.h>
+#include <span>
+#include <vector>
 
 struct SecStaticCodeObject : CFObject {
     explicit SecStaticCodeObject(const char* file) : CFObject(Type::StaticCode), path(file) {}
@@ -36,6 +39,74 @@ SignedData parse(std::string_view der) {
     return SignedData{d2i_CMS_ContentInfo(nullptr, &next, std::ssize(der))};
 }
 
+bool isStrongDigest(const X509_ALGOR* algorithm) {
+    static constexpr int kStrong[] = {NID_sha256, NID_sha384, NID_sha512, NID_sha3_256, NID_sha3_384, NID_sha3_512};
+    const ASN1_OBJECT* identifier = nullptr;
+    X509_ALGOR_get0(&identifier, nullptr, nullptr, algorithm);
+    return std::ranges::count(kStrong, OBJ_obj2nid(identifier)) > 0;
+}
+
+/// Narrows `rest` to the contents of its first element, which must be constructed and of that class and tag.
+bool enter(std::span<const unsigned char>& rest, int tagClass, int tag) {
+    const unsigned char* contents = rest.data();
+    long length = 0;
+    int foundTag = 0;
+    int foundClass = 0;
+    // Anything but a definite length is flagged in the bits beside that of construction.
+    if (ASN1_get_object(&contents, &length, &foundTag, &foundClass, std::ssize(rest)) != V_ASN1_CONSTRUCTED ||
+        foundTag != tag || foundClass != tagClass) {
+        return false;
+    }
+    rest = {contents, static_cast<size_t>(length)};
+    return true;
+}
+
+/// Moves `rest` past its first element.
+bool skip(std::span<const unsigned char>& rest) {
+    const unsigned char* contents = rest.data();
+    long length = 0;
+    int tag = 0;
+    int tagClass = 0;
+    if ((ASN1_get_object(&contents, &length, &tag, &tagClass, std::ssize(rest)) & ~V_ASN1_CONSTRUCTED) != 0) {
+        return false;
+    }
+    rest = rest.subspan(static_cast<size_t>(contents + length - rest.data()));
+    return true;
+}
+
+/// Whether every digest that the signed data names, in the set ahead of its content, is one that we accept. OpenSSL
+/// has no call that gives that set, so it is read from the DER form: a ContentInfo that holds a SignedData.
+bool namesStrongDigestsOnly(const CMS_ContentInfo* signature) {
+    const int length = i2d_CMS_ContentInfo(signature, nullptr);
+    std::vector<unsigned char> der(static_cast<size_t>(std::max(length, 0)));
+    unsigned char* end = der.data();
+    if (length <= 0 || i2d_CMS_ContentInfo(signature, &end) != length) {
+        return false;
+    }
+    std::span<const unsigned char> rest{der};
+    if (!enter(rest, V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE) || !skip(rest) || !enter(rest, V_ASN1_CONTEXT_SPECIFIC, 0) ||
+        !enter(rest, V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE) || !skip(rest) || !enter(rest, V_ASN1_UNIVERSAL, V_ASN1_SET)) {
+        return false;
+    }
+    while (!rest.empty()) {
+        const unsigned char* next = rest.data();
+        const Owner<X509_ALGOR, X509_ALGOR_free> algorithm{d2i_X509_ALGOR(nullptr, &next, std::ssize(rest))};
+        if (!algorithm || !isStrongDigest(algorithm.get())) {
+            return false;
+        }
+        rest = rest.subspan(static_cast<size_t>(next - rest.data()));
+    }
+    return true;
+}
+
+/// Weak digests fail here, before OpenSSL verifies anything. So do unknown ones, which would make CMS_verify leak the
+/// copy of the content that it makes.
+bool usesStrongDigests(const CMS_ContentInfo* signature, CMS_SignerInfo* signer) {
+    X509_ALGOR* digest = nullptr;
+    CMS_SignerInfo_get0_algs(signer, nullptr, nullptr, &digest, nullptr);
+    return digest && isStrongDigest(digest) && namesStrongDigestsOnly(signature);
+}
+
 /// A key signs the set of attributes where there is one, and else the content. So the attributes of any genuine
 /// signature would pass for a signed file, under the same signature stripped of them. No executable starts as a set.
 bool couldBeStripped(const CMS_SignerInfo* signer, std::string_view content) {
@@ -48,12 +119,15 @@ CMS_SignerInfo* findSigner(CMS_ContentInfo* signature, std::string_view content)
         content.size() > INT_MAX) {
         return nullptr;
     }
+    CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature), 0);
+    if (!usesStrongDigests(signature, signer)) {
+        return nullptr;
+    }
     const Owner<BIO, BIO_free> input{BIO_new_mem_buf(content.data(), static_cast<int>(content.size()))};
     if (!input ||
         CMS_verify(signature, nullptr, nullptr, input.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) != 1) {
         return nullptr;
     }
-    CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(CMS_get0_SignerInfos(signature), 0);
     return couldBeStripped(signer, content) ? nullptr : signer;
 }
 

@@ -73,6 +73,26 @@ TEST_F(FileVerify, TheOpensslCommandMakesASignatureForEveryNameOfItsChain) {
     EXPECT_EQ(verdict(kTeam), kInvalid) << "with content of its own";
 }
 
+TEST_F(FileVerify, OnlyDigestsOfSha256OrStrongerCount) {
+    // A key of EC cannot sign with MD5.
+    writeFile("issuer.pem", intermediate.certificatePem());
+    writeFile("issuer.key", intermediate.keyPem());
+    writeFile("extensions", "keyUsage=digitalSignature\nextendedKeyUsage=codeSigning\n");
+    test::shell("openssl req -new -newkey rsa:2048 -noenc -keyout leaf.key -subj /CN=Rsa/OU=" + std::string(kTeam) +
+                " 2>/dev/null | openssl x509 -req -CA issuer.pem -CAkey issuer.key -days 1 -extfile extensions"
+                " -out leaf.pem 2>/dev/null");
+    const std::pair<const char*, const char*> cases[] = {
+        {"md5", kInvalid},   {"sha1", kInvalid},  {"sha224", kInvalid},
+        {"sha256", kPassed}, {"sha384", kPassed}, {"sha512", kPassed},
+    };
+    for (const auto& [digest, expected] : cases) {
+        test::shell("openssl cms -sign -binary -outform DER -in tool -out tool.sig -signer leaf.pem -inkey leaf.key "
+                    "-certfile issuer.pem -md " +
+                    std::string(digest));
+        EXPECT_EQ(verdict(kTeam), expected) << digest;
+    }
+}
+
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
     EXPECT_EQ(verdict(kTeam), kInvalid) << "unsigned";
 

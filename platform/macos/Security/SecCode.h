@@ -3,8 +3,9 @@
 //     openssl cms -sign -binary -outform DER -in FILE -out FILE.sig
 //             -signer leaf.pem -inkey leaf.key -certfile chain.pem
 //
-// It is valid when it has one signer, whose certificate is made for signing code and has a chain, valid now, to a
-// certificate in the trust-anchor file of the build settings. Without that file nothing is valid.
+// It is valid when it has one signer, every digest that it names is SHA-256 or stronger, and the signer's certificate
+// is made for signing code and has a chain, valid now, to a certificate in the trust-anchor file of the build settings.
+// Without that file nothing is valid.
 #pragma once
 
 #include <Security/SecCertificate.h>
