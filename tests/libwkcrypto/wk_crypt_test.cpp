@@ -71,6 +71,11 @@ TEST_F(Cipher, RefusesWhatItCannotWorkWith) {
     EXPECT_EQ(oneshot(wk_crypt_decrypt_buffer_oneshot, kCipher, kKey, kIv.substr(0, 15)), kFailed);
     EXPECT_THAT(log.take(), IsSupersetOf({"error wk_crypt_encrypt_init: encrypting init failed",
                                           "error wk_crypt_decrypt_init: decrypting init failed"}));
+    // An IV that is there, but of no length.
+    EXPECT_EQ(oneshot(wk_crypt_encrypt_buffer_oneshot, kPlain, kKey, kIv.substr(0, 0)), kFailed);
+    EXPECT_EQ(oneshot(wk_crypt_decrypt_buffer_oneshot, kCipher, kKey, kIv.substr(0, 0)), kFailed);
+    EXPECT_THAT(log.take(), IsSupersetOf({"error wk_crypt_encrypt_init: encrypting init failed",
+                                          "error wk_crypt_decrypt_init: decrypting init failed"}));
 
     EXPECT_EQ(oneshot(wk_crypt_decrypt_buffer_oneshot, kCipher), kFailed) << "no padding at the end";
     EXPECT_THAT(log.take(), IsSupersetOf({"error wk_crypt_decrypt_final_openssl: EVP_DecryptFinal_ex failed",

@@ -24,7 +24,7 @@ struct wk_crypt_handle;
 VEXA_C_API wk_crypt_handle* wk_crypt_init(int algorithm);
 VEXA_C_API int wk_crypt_free(wk_crypt_handle* handle);
 
-/// `iv` may be null. Fails for a key, or an IV with a length other than 0, that is shorter than the cipher's.
+/// `iv` may be null. Fails for a key or an IV that is shorter than the cipher's.
 VEXA_C_API int wk_crypt_encrypt_init(wk_crypt_handle* handle, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
                                      uint32_t ivLength);
 VEXA_C_API int wk_crypt_encrypt_update(wk_crypt_handle* handle, uint8_t* out, int* written, const uint8_t* in,

@@ -30,7 +30,7 @@ int callLibrary(const Caller& caller, const wk_crypt_openssl_handle* record, con
 /// The library reads the cipher's own lengths from the key and the IV, however long they are.
 bool canRead(const EVP_CIPHER* cipher, uint32_t keyLength, const uint8_t* iv, uint32_t ivLength) {
     return cipher && std::cmp_greater_equal(keyLength, EVP_CIPHER_get_key_length(cipher)) &&
-           (!iv || ivLength == 0 || std::cmp_greater_equal(ivLength, EVP_CIPHER_get_iv_length(cipher)));
+           (!iv || std::cmp_greater_equal(ivLength, EVP_CIPHER_get_iv_length(cipher)));
 }
 
 } // namespace
