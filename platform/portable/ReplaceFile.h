@@ -60,6 +60,18 @@ inline bool overwrite(int fd, off_t oldSize, std::string_view bytes) {
 
 } // namespace detail
 
+/// As `replaceFile`, for the regular file that `file` holds open under the name `path`. That name is replaced, and not
+/// followed should it have become a link since; where that cannot be, `file` is overwritten.
+inline ReplaceResult replaceOpenFile(int file, const char* path, std::string_view bytes) {
+    struct stat old {};
+    if (fstat(file, &old) != 0 || !S_ISREG(old.st_mode)) {
+        return ReplaceResult::OpenFailed;
+    }
+    const std::optional<bool> renamed = detail::replaceByRenaming(path, old, bytes);
+    return (renamed ? *renamed : detail::overwrite(file, old.st_size, bytes)) ? ReplaceResult::Done
+                                                                              : ReplaceResult::WriteFailed;
+}
+
 /// Makes `bytes` the contents of the file at `path`, wherever `fopen` could open it for writing. The file keeps its
 /// mode, its owner and the symbolic links to it. A failure sets `errno` and leaves the old contents, or no file.
 inline ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {

@@ -120,6 +120,22 @@ TEST_F(Cipher, FilesAgreeWithOpensslAlsoInPlace) {
     EXPECT_EQ(readFile("plain"), plain);
 }
 
+TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
+    writeFile("plain", test::shell("seq 2000"));
+    ASSERT_EQ(encryptFile("plain", "cipher"), 0);
+    const std::string wrongKey = fromHex("00" + kKeyHex.substr(2));
+    const auto decrypt = [&](const char* out) {
+        return wk_crypt_decrypt_file_oneshot(WK_CRYPT_AES_256_CBC, bytes(wrongKey), 32, bytes(kIv), 16, "cipher", out);
+    };
+    writeFile("out", "precious");
+    EXPECT_EQ(decrypt("out"), -1);
+    EXPECT_EQ(readFile("out"), "precious");
+    EXPECT_EQ(decrypt("new"), -1);
+    EXPECT_FALSE(fs::exists("new"));
+    EXPECT_EQ(decrypt("cipher"), -1);
+    EXPECT_EQ(readFile("cipher"), test::shell("openssl enc -aes-256-cbc -K " + kKeyHex + " -iv " + kIvHex + " <plain"));
+}
+
 TEST_F(CipherAsRoot, AFailedOpenReadOrWriteIsAFailure) {
     test::LogCapture log;
     test::mountSmallDisk("small", 8);
@@ -134,6 +150,9 @@ TEST_F(CipherAsRoot, AFailedOpenReadOrWriteIsAFailure) {
         EXPECT_EQ(result, -1) << text;
         EXPECT_THAT(log.records(), Contains("error wk_crypt_encrypt_file_oneshot: " + text));
     }
+    EXPECT_FALSE(fs::exists("out"));
+    EXPECT_FALSE(fs::exists("small/out"));
+    EXPECT_THAT(test::shell("ls -A small"), testing::IsEmpty()) << "no draft is left";
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 
 #include "Owner.h"
 #include "Posix.h"
+#include "ReplaceFile.h"
 #include "UniqueFd.h"
 #include "wk_crypt_openssl.h"
 #include "wk_crypto_handle.h"
 #include "wk_file.h"
 
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 
 struct wk_crypt_handle {
@@ -118,12 +120,54 @@ int transformBuffer(const Caller& caller, const Direction& direction, int algori
     return WK_SUCCESS;
 }
 
-/// Writing never gets ahead of reading, and the output is cut only at the end, so the two may be one file.
-int transformContents(const Caller& caller, Message& message, const UniqueFd& input, UniqueFd& output) {
-    constexpr char kWriteFailed[] = "Unable to write output file";
+/// The output file, opened ahead of the work as the guarded open does. It takes the new contents whole, or keeps its
+/// old ones; a file made here goes again unless it took them.
+class Output {
+public:
+    explicit Output(const char* path)
+        : m_path(path), m_file(wk_file_open(path, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR)), m_isNew(m_file) {
+        if (!m_file) {
+            m_file = UniqueFd{wk_file_open(path, O_WRONLY, 0)};
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() {
+        if (m_isNew && !m_replaced) {
+            unlink(m_path);
+        }
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+
+    bool replace(std::string_view contents) {
+        m_replaced = platform::replaceOpenFile(m_file.get(), m_path, contents) == platform::ReplaceResult::Done;
+        return m_file.close() && m_replaced;
+    }
+
+private:
+    const char* m_path;
+    UniqueFd m_file;
+    bool m_isNew;
+    bool m_replaced = false;
+};
+
+/// The whole of the new contents, which may be a secret, is in memory until they replace the output. So the two files
+/// may be one.
+int transformContents(const Caller& caller, Message& message, const UniqueFd& input, Output& output) {
     uint8_t in[1024];
     uint8_t out[sizeof in + WK_CRYPT_BLOCK_SIZE];
-    off_t length = 0;
+    std::string contents;
+    const ScopeExit wipe{[&] {
+        platform::wipe(contents.data(), contents.size());
+        platform::wipe(in, sizeof in);
+        platform::wipe(out, sizeof out);
+    }};
+    struct stat status {};
+    if (fstat(input.get(), &status) == 0 && status.st_size > 0) {
+        // Growing would leave copies behind.
+        contents.reserve(static_cast<size_t>(status.st_size) + WK_CRYPT_BLOCK_SIZE);
+    }
     for (bool atEnd = false; !atEnd;) {
         const int count = wk_file_read(input.get(), in, sizeof in);
         if (count < 0) {
@@ -134,12 +178,9 @@ int transformContents(const Caller& caller, Message& message, const UniqueFd& in
         if (!(atEnd ? message.final(out, produced) : message.update(out, produced, in, static_cast<uint32_t>(count)))) {
             return WK_FAILURE;
         }
-        if (!platform::writeAll(output.get(), {reinterpret_cast<char*>(out), static_cast<size_t>(produced)})) {
-            return caller.fail(kWriteFailed);
-        }
-        length += produced;
+        contents.append(reinterpret_cast<const char*>(out), static_cast<size_t>(produced));
     }
-    return ftruncate(output.get(), length) == 0 && output.close() ? WK_SUCCESS : caller.fail(kWriteFailed);
+    return output.replace(contents) ? WK_SUCCESS : caller.fail("Unable to write output file");
 }
 
 int transformFile(const Caller& caller, const Direction& direction, int algorithm, const Keying& keying,
@@ -155,7 +196,7 @@ int transformFile(const Caller& caller, const Direction& direction, int algorith
     if (!input) {
         return caller.fail("Unable to open input file");
     }
-    UniqueFd output{wk_file_open(outPath, O_WRONLY | O_CREAT, S_IRUSR | S_IWUSR)};
+    Output output{outPath};
     if (!output) {
         return caller.fail("Unable to open output file");
     }

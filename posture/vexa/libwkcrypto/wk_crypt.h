@@ -47,8 +47,8 @@ VEXA_C_API int wk_crypt_decrypt_buffer_oneshot(int algorithm, const uint8_t* key
                                                uint32_t ivLength, const uint8_t* in, uint32_t inLength, uint8_t* out,
                                                int* written);
 
-/// Both files are opened with `wk_file_open` and may be the same; a new one gets the mode 0600.
-/// After a failure the output holds what had been written until then.
+/// Both files are opened with `wk_file_open` and may be the same; a new one gets the mode 0600. The output gets its
+/// new contents only on success, written beside it and renamed where it can; a failure leaves it as it was.
 VEXA_C_API int wk_crypt_encrypt_file_oneshot(int algorithm, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
                                              uint32_t ivLength, const char* inPath, const char* outPath);
 VEXA_C_API int wk_crypt_decrypt_file_oneshot(int algorithm, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
