@@ -1,10 +1,47 @@
 #include "XmlDoc.h"
 
-#include <gtest/gtest.h>
+#include "Owner.h"
+#include "Text.h"
 
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <optional>
 #include <random>
 
 namespace {
+
+/// The attribute "v" and the text of the root, as a parser that accepts nothing but well-formed XML reads them.
+struct StrictReading {
+    std::string attribute;
+    std::string text;
+
+    bool operator==(const StrictReading&) const = default;
+};
+
+/// Gives the parser's copy back.
+std::string taken(xmlChar* text) {
+    std::string copy = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return copy;
+}
+
+std::optional<StrictReading> readStrictly(const std::string& xml) {
+    const Owner<xmlDoc, xmlFreeDoc> document{xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)};
+    if (!document) {
+        return std::nullopt;
+    }
+    const xmlNode* root = xmlDocGetRootElement(document.get());
+    return StrictReading{taken(xmlGetProp(root, BAD_CAST "v")), taken(xmlNodeGetContent(root))};
+}
+
+/// A document whose root holds `text` both as its attribute "v" and as its text.
+std::string printed(const std::string& text) {
+    XmlDoc document;
+    document.AddElement("a").SetAttribute("v", text).SetValue(text);
+    return document.ToString();
+}
 
 std::string repeated(std::string_view text, size_t times) {
     std::string all;
@@ -38,6 +75,52 @@ TEST(XmlDoc, PrintsTextsThatAreNothingButEntities) {
     document.AddElement("a").SetAttribute("b", '"' + quotes).SetValue(quotes);
     const std::string entities = repeated("&apos;", 100'000);
     EXPECT_TRUE(document.ToString() == "<a b='\"" + entities + "'>" + entities + "</a>\n");
+}
+
+TEST(XmlDoc, PrintsAnyTextSoThatAStrictParserReadsWhatXmlCanHold) {
+    const struct {
+        std::string given;
+        std::string attribute;
+        std::string text;
+        std::string read;
+    } cases[] = {
+        {"A \u00e9\u20ac\U0001F600 \x7f\u0080", "A \u00e9\u20ac\U0001F600 \x7f\u0080", "", ""},
+        {"1\t2\r\n3\r4\n", "1&#9;2&#13;&#10;3&#13;4&#10;", "1\t2&#13;\n3&#13;4\n", "1\t2\r\n3\r4\n"},
+        {"\x01"
+         "b\x08\x0b\x0c\x0e\x1b[0m\x1f",
+         "b[0m", "b[0m", "b[0m"},
+        {"\xff\xfe\x80|\xc3(|\xc0\xaf", "\uFFFD\uFFFD\uFFFD|\uFFFD(|\uFFFD\uFFFD", "", ""},
+        {"x\xe2\x82|\xf0\x9f\x98!|\xed\xa0\x80|\xf4\x90\x80\x80",
+         "x\uFFFD|\uFFFD!|\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD\uFFFD", "", ""},
+        {"\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbd\xf4\x8f\xbf\xbd", "\uFFFD\uFFFD\uFFFD\U0010FFFD", "", ""},
+    };
+    for (const auto& [given, attribute, text, read] : cases) {
+        // Empty where the attribute shows what is written in the text, or what is read.
+        const std::string& inText = text.empty() ? attribute : text;
+        const std::string& readBack = read.empty() ? attribute : read;
+        const std::string xml = printed(given);
+        EXPECT_EQ(xml, "<a v=\"" + attribute + "\">" + inText + "</a>\n");
+        EXPECT_EQ(readStrictly(xml), (StrictReading{readBack, readBack})) << xml;
+    }
+}
+
+TEST(XmlDoc, PrintsRandomBytesAsWellFormedXml) {
+    std::mt19937 random;
+    for (int i = 0; i < 20'000; ++i) {
+        std::string text(random() % 12, '\0');
+        for (char& byte : text) {
+            // Half of them controls, markup, and bytes that start or continue a sequence.
+            byte = static_cast<char>(
+                random() % 2 ? random() % 256 : "\x01\t\n\r\x1f<&'\"\x80\xbf\xc3\xe0\xed\xef\xf0\xf4"[random() % 17]);
+        }
+        text = platform::upToNul(text);
+        const std::string xml = printed(text);
+        const std::optional<StrictReading> reading = readStrictly(xml);
+        ASSERT_TRUE(reading) << xml;
+        if (platform::fitsXml(text)) {
+            ASSERT_EQ(reading, (StrictReading{text, text})) << xml;
+        }
+    }
 }
 
 TEST(XmlDoc, ParsesLeniently) {

@@ -41,8 +41,8 @@ TEST_F(Certificate, EachDialogShowsTheServerAndReplacesItsPredecessor) {
 
     const Notices again = agentSends(certRequest(kWarning, 0, {"", "A", "B"}));
     EXPECT_NOTICES(again.first(), disposal("cert_warning_popup"));
-    // The outline would show a blank: its parser treats line feeds in attributes as such.
-    EXPECT_THAT(again.xml.back(), testing::HasSubstr("certErrors=\"\nA\nB\" allowImport=\"false\""));
+    // Written as references, the line feeds survive a parser, which would read a blank in their place.
+    EXPECT_THAT(again.xml.back(), testing::HasSubstr("certErrors=\"&#10;A&#10;B\" allowImport=\"false\""));
     EXPECT_EQ(press("cwarn_cancel_btn").result, 0);
 
     EXPECT_NOTICES(agentSends(certRequest(2)), "");

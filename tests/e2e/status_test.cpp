@@ -150,6 +150,14 @@ TEST_F(StatusMessage, AnyTextOfTheAgentStaysAText) {
     EXPECT_EQ(agentSends(status({.line1 = "", .line2 = ""})).attribute("nac_panel_message_history", "value"), " ");
 }
 
+TEST_F(StatusMessage, ATextThatXmlCannotHoldStillReachesAStrictHost) {
+    start();
+    const Notices notices = agentSends(status({.line1 = "a\x01\x1b[1mb\xff\xc3", .line2 = "tab\tcr\r"})).last();
+    EXPECT_EQ(notices.attribute("simple_status", "value"), "a[1mb\uFFFD\uFFFD");
+    EXPECT_EQ(notices.attribute("simple_second_status", "value"), "tab\tcr\r");
+    EXPECT_THAT(notices.xml.back(), testing::HasSubstr("value=\"tab&#9;cr&#13;\""));
+}
+
 TEST_F(StatusMessage, TheGracePeriodChangesOnlyItsTimer) {
     start();
     const Notices running = agentSends(status({.status = 16, .line1 = "600"}));

@@ -1,4 +1,4 @@
-// What XmlDoc and XmlNode share in their use of rapidxml, which no other file sees.
+// What the XML classes share in their use of rapidxml, which no other file sees.
 #pragma once
 
 #include <rapidxml.hpp>

@@ -3,30 +3,13 @@
 
 #include "RawXml.h"
 #include "XmlNesting.h"
-
-#include <rapidxml_print.hpp>
+#include "XmlPrinter.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr int kParseFlags = rapidxml::parse_no_data_nodes | rapidxml::parse_declaration_node;
-
-/// The most bytes that printing `node` can take, so that the printer writes through a plain pointer.
-size_t printedSizeBound(const raw_xml::Node& node, size_t indent) {
-    constexpr size_t kLongestEntity = std::string_view("&quot;").size();
-    constexpr size_t kNodeMarkup = std::string_view("<?xml?>\n").size(); // More than an element's "<>\n</>\n".
-    constexpr size_t kAttributeMarkup = std::string_view(" =''").size();
-
-    size_t size = kNodeMarkup + 2 * (indent + node.name_size()) + kLongestEntity * node.value_size();
-    for (const auto* attribute = node.first_attribute(); attribute; attribute = attribute->next_attribute()) {
-        size += kAttributeMarkup + attribute->name_size() + kLongestEntity * attribute->value_size();
-    }
-    for (const auto* child = node.first_node(); child; child = child->next_sibling()) {
-        size += printedSizeBound(*child, indent + 1);
-    }
-    return size;
-}
 
 } // namespace
 
@@ -61,12 +44,11 @@ XmlNode XmlDoc::FindRootElement(XmlText name) {
 }
 
 std::string XmlDoc::ToString() const {
-    const raw_xml::Node* top = m_pDocument->first_node();
-    if (!top) {
-        return {};
+    std::string text;
+    if (const raw_xml::Node* top = m_pDocument->first_node()) {
+        printXml(*top, text);
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(printedSizeBound(*top, 0));
-    return {buffer.get(), rapidxml::print(buffer.get(), *top)};
+    return text;
 }
 
 char* XmlDoc::AllocString(XmlText text) {

@@ -35,7 +35,8 @@ public:
     /// The first top-level node of that name, or of any name for null.
     XmlNode FindRootElement(XmlText name);
 
-    /// The first top-level node, one element a line, indented with tabs. Empty for an empty document.
+    /// The first top-level node, one element a line, indented with tabs: well-formed XML whatever the texts hold
+    /// (see XmlPrinter.h). Empty for an empty document.
     std::string ToString() const;
 
     /// A terminated copy that lives as long as the document's nodes.
