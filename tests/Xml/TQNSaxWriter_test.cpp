@@ -49,7 +49,8 @@ TEST_F(Writer, PutsEveryStartTagOnANewLine) {
 }
 
 TEST_F(Writer, AnotherParserReadsBackAnyText) {
-    for (const std::string text : {"", "x<y", "&amp;", "]]>", "a]]]>]]>b]]", "<![CDATA[ä]]>"}) {
+    for (const std::string text :
+         {"", "x<y", "&amp;", "]]>", "a]]]>]]>b]]", "<![CDATA[ä]]>", "\r", "a\r\nb\n", "\r<\r&\r", "]]\r>\r]]>"}) {
         ASSERT_EQ(writeText("/tmp/", text), 0);
         EXPECT_EQ(test::shell("xmllint --xpath 'string(/R)' doc.xml"), text + "\n\n");
     }

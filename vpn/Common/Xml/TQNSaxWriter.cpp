@@ -18,6 +18,35 @@ void append(SecureText& text, const Pieces&... pieces) {
     ((text += pieces), ...);
 }
 
+void appendPart(SecureText& text, std::string_view part) {
+    SecureText copy{part.data(), part.size()};
+    text += static_cast<std::string&>(copy);
+}
+
+void appendCdataSections(SecureText& sections, std::string_view text) {
+    for (std::string_view rest = text.substr(0, text.find('\0'));;) {
+        // An end mark in the text is split between two sections, before its ">".
+        const size_t mark = rest.find(kCdataEnd);
+        const std::string_view piece = rest.substr(0, mark == rest.npos ? mark : rest.find('>', mark));
+        append(sections, kCdataStart);
+        appendPart(sections, piece);
+        append(sections, kCdataEnd);
+        if (mark == rest.npos) {
+            return;
+        }
+        rest.remove_prefix(piece.size());
+    }
+}
+
+/// A part without carriage returns: as it is, or in CDATA sections when it holds markup.
+void appendCharacters(SecureText& document, std::string_view text) {
+    if (text.find_first_of("&<") == text.npos && text.find(kCdataEnd) == text.npos) {
+        appendPart(document, text);
+    } else {
+        appendCdataSections(document, text);
+    }
+}
+
 } // namespace
 
 TQNSaxWriter::TQNSaxWriter(const std::string& directory, const std::string& fileName, const std::string& rootElement)
@@ -42,13 +71,14 @@ long TQNSaxWriter::startElement(const std::string& name, const Attributes* attri
 }
 
 long TQNSaxWriter::characters(const std::string& text) {
-    if (text.find_first_of("&<") == text.npos && text.find(kCdataEnd) == text.npos) {
-        append(m_document, text);
-        return 0;
+    // A parser reads a carriage return as a line feed, unless it comes as a reference, which no CDATA section holds.
+    std::string_view rest = text;
+    for (size_t end = rest.find('\r'); end != rest.npos; end = rest.find('\r')) {
+        appendCharacters(m_document, rest.substr(0, end));
+        append(m_document, "&#13;");
+        rest.remove_prefix(end + 1);
     }
-    std::string wrapped = cdataWrapper(text);
-    append(m_document, wrapped);
-    SecureText::Reset(wrapped);
+    appendCharacters(m_document, rest);
     return 0;
 }
 
@@ -84,15 +114,6 @@ SecureText& TQNSaxWriter::getDocument() {
 
 std::string TQNSaxWriter::cdataWrapper(const std::string& text) const {
     SecureText sections;
-    for (std::string_view rest = text.c_str();;) {
-        // An end mark in the text is split between two sections, before its ">".
-        const size_t mark = rest.find(kCdataEnd);
-        const std::string_view piece = rest.substr(0, mark == rest.npos ? mark : rest.find('>', mark));
-        SecureText content{piece.data(), piece.size()};
-        append(sections, kCdataStart, static_cast<std::string&>(content), kCdataEnd);
-        if (mark == rest.npos) {
-            return sections.c_str();
-        }
-        rest.remove_prefix(piece.size());
-    }
+    appendCdataSections(sections, text);
+    return sections.c_str();
 }

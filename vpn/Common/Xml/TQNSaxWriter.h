@@ -13,6 +13,8 @@ public:
 
     long startDocument(const Attributes* attributes) override;
     long startElement(const std::string& name, const Attributes* attributes) override;
+    /// Text that holds markup goes in CDATA sections. A carriage return, which a parser would read as a line feed,
+    /// is written as a reference.
     long characters(const std::string& text) override;
     long endElement(const std::string& name) override;
     long endDocument() override;
