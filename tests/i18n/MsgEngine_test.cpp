@@ -77,10 +77,20 @@ TEST_F(MsgEngine, PassesOverFilesThatItCannotUse) {
     EXPECT_EQ(yesAfresh("fr:de"), "Ja");
 
     EXPECT_EQ(test::openDescriptors(), descriptors);
-    EXPECT_EQ(mappedCatalogs(), 1U);
 }
 
-TEST_F(MsgEngine, AMappedCatalogStaysUntilItIsReleasedOrBoundAgain) {
+TEST_F(MsgEngine, ACatalogOverwrittenInPlaceAnswersAsItWasRead) {
+    EXPECT_EQ(yes("fr"), "Oui");
+    EXPECT_EQ(mappedCatalogs(), 0U);
+    // The first step of a copy over it.
+    fs::resize_file(pathOf("fr"), 0);
+    EXPECT_EQ(yes("fr"), "Oui");
+    test::writeFile(pathOf("fr"), test::compileCatalog(test::catalogSource({{"Yes", "Ouais"}})));
+    EXPECT_EQ(yes("fr"), "Oui");
+    EXPECT_EQ(yesAfresh("fr"), "Ouais");
+}
+
+TEST_F(MsgEngine, ALoadedCatalogStaysUntilItIsReleasedOrBoundAgain) {
     EXPECT_EQ(yes("fr"), "Oui");
     EXPECT_EQ(yes("de"), "Oui");
     EXPECT_EQ(yes("it"), "Yes");
@@ -93,10 +103,8 @@ TEST_F(MsgEngine, AMappedCatalogStaysUntilItIsReleasedOrBoundAgain) {
     EXPECT_STREQ(msgCurrentCharset(), "UTF-8");
     EXPECT_EQ(yes("fr"), "Yes");
     EXPECT_EQ(yes("de"), "Jawohl");
-    EXPECT_EQ(mappedCatalogs(), 1U);
 
     msgUnbindAll();
-    EXPECT_EQ(mappedCatalogs(), 0U);
     EXPECT_STREQ(msgCurrentCharset(), "");
     EXPECT_EQ(yes("de"), "Yes");
 }

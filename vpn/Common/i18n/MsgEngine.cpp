@@ -1,4 +1,4 @@
-// Finds, maps and keeps the catalog of each domain.
+// Finds, reads and keeps the catalog of each domain.
 #include "MsgEngine.h"
 
 #include "NeverDestroyed.h"
@@ -6,10 +6,11 @@
 #include "UniqueFd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <forward_list>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,24 +64,38 @@ bool isRegularFile(const char* path) {
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<MsgMoHandle> mapCatalog(const char* path) {
+/// The first `size` bytes of the file at most: fewer when it has been cut short since it was examined.
+std::optional<std::vector<char>> readAtMost(int file, size_t size) {
+    std::vector<char> bytes(size);
+    size_t length = 0;
+    while (length < size) {
+        const ssize_t got = read(file, &bytes[length], size - length);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        length += got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+std::optional<MsgMoHandle> readCatalog(const char* path) {
     // Should the file have become a pipe since it was examined, opening it must not wait.
     const UniqueFd file{open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat status {};
     if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestCatalog) {
         return std::nullopt;
     }
-    const auto length = static_cast<size_t>(status.st_size);
-    void* address = mmap(nullptr, length, PROT_READ, MAP_SHARED, file.get(), 0);
-    if (address == MAP_FAILED) {
-        return std::nullopt;
-    }
-    MsgMoHandle::Mapping mapping{static_cast<char*>(address), {.length = length}};
-    auto catalog = MoCatalog::parse({mapping.get(), length});
+    // Read, not mapped: a file that is rewritten in place would take the pages away from under a mapping.
+    auto bytes = readAtMost(file.get(), static_cast<size_t>(status.st_size));
+    auto catalog = bytes ? MoCatalog::parse({bytes->data(), bytes->size()}) : std::nullopt;
     if (!catalog) {
         return std::nullopt;
     }
-    return MsgMoHandle{.mapping = std::move(mapping), .catalog = std::move(*catalog)};
+    return MsgMoHandle{.bytes = std::move(*bytes), .catalog = std::move(*catalog)};
 }
 
 /// Whether the binding has a catalog for `locales`, after loading one if need be.
@@ -110,10 +125,6 @@ bool selectCatalog(MsgDomainBinding& binding, int category, const char* locales)
 }
 
 } // namespace
-
-void MsgMoHandle::Unmap::operator()(char* address) const {
-    munmap(address, length);
-}
 
 const char* msgTextDomain(const char* name) {
     if (name && name != g_currentDomain) {
@@ -188,7 +199,7 @@ char* msgLoadCatalog(char (&path)[kMsgTextSize], const char* directory, const ch
             continue;
         }
         if (!holdsCatalog(binding)) {
-            binding.handle = mapCatalog(path);
+            binding.handle = readCatalog(path);
         }
         if (binding.handle) {
             return path;

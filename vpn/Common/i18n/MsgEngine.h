@@ -11,7 +11,8 @@
 #include "MoCatalog.h"
 
 #include <cstddef>
-#include <memory>
+#include <optional>
+#include <vector>
 
 /// The size of the buffers for names, directories, locale lists and paths.
 constexpr size_t kMsgTextSize = 1024;
@@ -19,17 +20,12 @@ constexpr size_t kMsgTextSize = 1024;
 /// The numbers are those of macOS on every system, so the LC_ macros must not be passed in their place.
 enum MsgCategory : int { kMsgCollate = 1, kMsgCtype, kMsgMonetary, kMsgNumeric, kMsgTime, kMsgMessages };
 
-/// A catalog file, mapped into memory.
+/// A catalog file, read into memory.
 struct MsgMoHandle {
-    struct Unmap {
-        size_t length;
-        void operator()(char* address) const;
-    };
-    using Mapping = std::unique_ptr<char, Unmap>;
-
-    Mapping mapping;
+    /// What `catalog` points into. Moving the handle leaves them in place.
+    std::vector<char> bytes;
     MoCatalog catalog;
-    /// The domain was bound anew. The file answers no more, but stays mapped until the next load.
+    /// The domain was bound anew. The catalog answers no more, but stays until the next load.
     bool outdated = false;
 };
 
@@ -49,7 +45,7 @@ const char* msgBindTextDomain(const char* domain, const char* directory);
 void msgUnmapDomain(const char* domain);
 /// Forgets every binding and gives back all memory.
 void msgUnbindAll();
-/// What the current domain's mapped catalog declares; empty without one.
+/// What the current domain's catalog declares; empty without one.
 const char* msgCurrentCharset();
 
 // Lookups
@@ -57,7 +53,7 @@ const char* msgCurrentCharset();
 /// Translates `id` when `count` is 1, else `pluralId`. A null `domain` is the current one.
 ///
 /// `locales` is a list such as "fr-ca:de", which "C" or "POSIX" ends. When no entry has a file, the language of the
-/// first is tried ("fr"). A mapped catalog answers for every locale that has a file, until it is released or outdated.
+/// first is tried ("fr"). A loaded catalog answers for every locale that has a file, until it is released or outdated.
 ///
 /// The result is the caller's own text, or lies in the catalog and must be copied before the next call.
 const char* msgTranslate(const char* domain, const char* id, const char* pluralId, unsigned long count, int category,
