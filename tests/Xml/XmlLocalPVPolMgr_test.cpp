@@ -196,6 +196,7 @@ TEST_F(LocalPolicy, TextIsJoinedAndTrimmedOnce) {
         <BypassDownloader> tr&#117;e <!-- on --> </BypassDownloader>
         <RestrictWebLaunch>TRUE</RestrictWebLaunch>
         <ExcludePemFileCertStore>un<![CDATA[true]]></ExcludePemFileCertStore>
+        <StrictCertificateTrust>true<Child/>false</StrictCertificateTrust>
         <RestrictTunnelProtocols>tLs</RestrictTunnelProtocols>
         <RestrictTunnelProtocols>other</RestrictTunnelProtocols>
         <UpdatePolicy>
@@ -205,7 +206,7 @@ TEST_F(LocalPolicy, TextIsJoinedAndTrimmedOnce) {
                 <ServerName></ServerName>
             </AuthorizedServerList>
         </UpdatePolicy>)");
-    EXPECT_THAT(changedFlags(info), ElementsAre("BypassDownloader"));
+    EXPECT_THAT(changedFlags(info), ElementsAre("BypassDownloader", "StrictCertificateTrust"));
     EXPECT_EQ(info.RestrictTunnelProtocols(), RestrictTunnelProtocolOption{1});
     EXPECT_THAT(info.GetAuthorizedServerList(), ElementsAre("a & b.example"));
 }
@@ -222,13 +223,26 @@ TEST_F(LocalPolicy, CachingOptionsEndAtTheFirstThatIsNone) {
     }
 }
 
-TEST_F(LocalPolicy, DamagedFileKeepsItsEarlierSettingsAndSpoilsNoLaterLoad) {
-    test::writeFile(kFile, "<PontivoLocalPolicy><FipsMode>true</FipsMode><BypassDownloader>true</BypassDownloader>"
-                           "<UpdatePolicy><AuthorizedServerList>");
-    EXPECT_EQ(manager.LoadLocalPontivoPolicy(), 0xFE000009);
-    EXPECT_THAT(changedFlags(manager.GetLocalPolicyInfo()), ElementsAre("BypassDownloader"));
-    EXPECT_THAT(log.take(), Contains("error LoadLocalPontivoPolicy: XmlParser::parseFile gave 0xFE000009 "
-                                     "(GLOBAL_ERROR_UNEXPECTED)"));
+TEST_F(LocalPolicy, DamagedFileKeepsTheSettingsOfItsClosedElementsAndSpoilsNoLaterLoad) {
+    const struct {
+        std::string text;
+        std::vector<std::string> flags;
+        std::list<std::string> servers;
+    } cases[] = {
+        {"<BypassDownloader>true<RestrictWebLaunch>true</RestrictWebLaunch>", {"RestrictWebLaunch"}, {}},
+        {"<FipsMode>true</FipsMode><BypassDownloader>true</BypassDownloader><UpdatePolicy><AuthorizedServerList>"
+         "<ServerName>a</ServerName><ServerName> sp ace ",
+         {"BypassDownloader"},
+         {"a"}},
+    };
+    for (const auto& [text, flags, servers] : cases) {
+        test::writeFile(kFile, "<PontivoLocalPolicy>" + text);
+        EXPECT_EQ(manager.LoadLocalPontivoPolicy(), 0xFE000009);
+        EXPECT_EQ(changedFlags(manager.GetLocalPolicyInfo()), flags) << text;
+        EXPECT_EQ(manager.GetLocalPolicyInfo().GetAuthorizedServerList(), servers) << text;
+        EXPECT_THAT(log.take(), Contains("error LoadLocalPontivoPolicy: XmlParser::parseFile gave 0xFE000009 "
+                                         "(GLOBAL_ERROR_UNEXPECTED)"));
+    }
 
     const Info misplaced = load(R"(
         <ServerName>a</ServerName>

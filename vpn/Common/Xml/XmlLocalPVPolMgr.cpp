@@ -269,7 +269,7 @@ long XmlLocalPVPolMgr::LoadLocalPontivoPolicy() {
     m_bFileFipsMode = false;
     m_position = {};
     const long result = XmlParser{this, kTrimChunks}.parseFile(directory + kFileName);
-    leaveCurrentElement();
+    m_position = {};
     if (result != 0) {
         APP_LOG_RETURN_CODE("XmlParser::parseFile", result);
         return result;
@@ -286,17 +286,26 @@ long XmlLocalPVPolMgr::LoadLocalPontivoPolicy() {
 }
 
 void XmlLocalPVPolMgr::addElement(const std::string& name) {
-    leaveCurrentElement();
+    if (!m_position.open.empty()) {
+        m_position.open.back().textEnded = true;
+    }
+    OpenElement& opened = m_position.open.emplace_back();
     if (name == kServerList) {
         m_position.inServerList |= m_position.inUpdatePolicy;
     } else if (name != kServerName || m_position.inServerList) {
         m_position.inUpdatePolicy |= name == kUpdatePolicy;
-        m_position.element = name;
+        opened.element = name;
     }
 }
 
 void XmlLocalPVPolMgr::endElement(const std::string& name) {
-    leaveCurrentElement();
+    if (!m_position.open.empty()) {
+        const OpenElement closed = std::move(m_position.open.back());
+        m_position.open.pop_back();
+        if (!closed.text.empty()) {
+            applyText(closed.element, std::string(platform::trimmed(closed.text)));
+        }
+    }
     if (name == kServerList) {
         m_position.inServerList = false;
     } else if (name == kUpdatePolicy) {
@@ -305,11 +314,13 @@ void XmlLocalPVPolMgr::endElement(const std::string& name) {
 }
 
 void XmlLocalPVPolMgr::setElementValue(const std::string& text) {
-    m_position.text += text;
+    if (!m_position.open.empty() && !m_position.open.back().textEnded) {
+        m_position.open.back().text += text;
+    }
 }
 
 void XmlLocalPVPolMgr::addAttribute(const std::string& name, const std::string& value) {
-    if (m_position.element != kRoot || name != kVersionAttribute) {
+    if (m_position.open.empty() || m_position.open.back().element != kRoot || name != kVersionAttribute) {
         return;
     }
     constexpr char kDelimiters[] = ".,";
@@ -318,14 +329,6 @@ void XmlLocalPVPolMgr::addAttribute(const std::string& name, const std::string& 
     if (Version(version, kDelimiters).compare(Version(build_settings::kProductVersion, kDelimiters)) > 0) {
         APP_LOG_WARN("The parsed Local Security Policy File version is newer than the current Orvent Brolly. "
                      "Unexpected behaviors can result.");
-    }
-}
-
-void XmlLocalPVPolMgr::leaveCurrentElement() {
-    const std::string element = std::exchange(m_position.element, {});
-    const std::string text = std::exchange(m_position.text, {});
-    if (!text.empty()) {
-        applyText(element, std::string(platform::trimmed(text)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "XmlMgr.h"
 
 #include <map>
+#include <vector>
 
 /// What the generator knows of one setting.
 struct LocalPolicySetting {
@@ -67,7 +68,8 @@ public:
     SettingTable GetPolicyTransTable();
     void initializePolicyMap();
 
-    /// An element's text is joined, trimmed and applied when the next tag comes.
+    /// An element's text before its first child is joined, trimmed and applied when the element closes. The text of
+    /// one that never closes, in a file cut short, is dropped.
     void addElement(const std::string& name) override;
     void endElement(const std::string& name) override;
     void setElementValue(const std::string& text) override;
@@ -81,16 +83,23 @@ public:
 private:
     enum class FipsLatch : std::uint32_t { Open, Enabled, Disabled };
 
-    /// Where the reader stands in the document.
-    struct Position {
+    /// An element that has not closed yet.
+    struct OpenElement {
+        /// Empty for one whose text is ignored.
         std::string element;
         std::string text;
+        /// A child has started, and what follows is not the element's own text.
+        bool textEnded = false;
+    };
+
+    /// Where the reader stands in the document.
+    struct Position {
+        std::vector<OpenElement> open;
         bool inUpdatePolicy = false;
         bool inServerList = false;
     };
 
     void takeArgument(const std::string& argument, ElementValues& topLevel, ElementValues& updatePolicy) const;
-    void leaveCurrentElement();
     void applyText(const std::string& element, const std::string& text);
 
     bool m_bFileFipsMode = false;
