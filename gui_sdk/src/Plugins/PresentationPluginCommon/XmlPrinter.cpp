@@ -91,9 +91,18 @@ std::optional<string_view> replacementOf(string_view character, bool wellFormed,
     }
 }
 
+/// Printable ASCII other than markup, which most texts are made of.
+constexpr bool isPlain(char byte) {
+    return byte >= ' ' && byte <= '~' && byte != '<' && byte != '>' && byte != '&' && byte != '"' && byte != '\'';
+}
+
 void appendValue(string_view value, Context context, std::string& out) {
     size_t kept = 0;
     for (size_t at = 0; at < value.size();) {
+        if (isPlain(value[at])) {
+            ++at;
+            continue;
+        }
         const Sequence sequence = sequenceAt(value.substr(at));
         const auto replacement = replacementOf(value.substr(at, sequence.length), sequence.wellFormed, context);
         if (replacement) {
