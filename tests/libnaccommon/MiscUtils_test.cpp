@@ -181,6 +181,8 @@ TEST_F(ModuleFiles, OnlyTheExactLineSwitchesPVASModeOff) {
     EXPECT_FALSE(IsPVASModeEnabled());
 }
 
+// The first look for the manifest in a process decides where it is, so these two tests rely on CTest giving each
+// test a process of its own.
 TEST_F(ModuleFiles, TheManifestGivesTheComplianceModulesVersion) {
     EXPECT_EQ(GetInstalledComplianceModuleVersion(), "");
     const char* const cases[][2] = {
