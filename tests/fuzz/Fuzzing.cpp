@@ -3,6 +3,7 @@
 
 #include "AppLog.h"
 #include "CStoragePath.h"
+#include "LibXml.h"
 #include "wk_log.h"
 
 #include <cstring>
@@ -21,6 +22,18 @@ void checkRecord(uint32_t level, const char* text) {
     fuzz::require(level != WK_LEVEL_ERROR || !std::strstr(text, "Unexpected exception"), "bad input never throws");
 }
 
+/// With every byte that is neither printable ASCII nor a line end as an escape.
+void printVisibly(std::string_view text) {
+    for (const char c : text) {
+        if ((c >= ' ' && c <= '~') || c == '\n') {
+            std::fputc(c, stderr);
+        } else {
+            std::fprintf(stderr, "\\x%02X", static_cast<unsigned char>(c));
+        }
+    }
+    std::fputc('\n', stderr);
+}
+
 } // namespace
 
 void fuzz::require(bool kept, const char* promise) {
@@ -28,6 +41,24 @@ void fuzz::require(bool kept, const char* promise) {
         std::fprintf(stderr, "ERROR: broken promise: %s\n", promise);
         std::abort();
     }
+}
+
+fuzz::XmlDocument fuzz::requireWellFormed(std::string_view xml) {
+    platform::prepareLibXml();
+    const platform::XmlContext context{xmlNewParserCtxt()};
+    require(context != nullptr, "a parser can be made");
+    platform::confine(*context);
+    XmlDocument document{xmlCtxtReadMemory(context.get(), xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)};
+    if (!document || !context->wellFormed) {
+        const xmlError* error = xmlCtxtGetLastError(context.get());
+        std::fprintf(stderr, "ERROR: broken promise: every notice is well-formed XML\nline %d, column %d: %s",
+                     error ? error->line : 0, error ? error->int2 : 0,
+                     error && error->message ? error->message : "no reason given\n");
+        printVisibly(xml);
+        std::abort();
+    }
+    return document;
 }
 
 void fuzz::watchLog() {

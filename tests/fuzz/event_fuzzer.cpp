@@ -1,8 +1,10 @@
 // The text of an event from the host. What the plug-in then does with events is part of session_fuzzer.cpp.
 #include "Fuzzing.h"
 
+#include "UIWords.h"
 #include "XmlNesting.h"
 #include "XmlUIEvent.h"
+#include "XmlUINotice.h"
 
 #include <algorithm>
 
@@ -22,11 +24,17 @@ size_t depthOf(const XmlNode& first) {
 void fuzz::run(std::string_view input) {
     const std::string text{input};
     XmlUIEvent event{text.c_str()};
+    // The plug-in's log notices repeat the ids and values of an event.
+    XmlUINotice echo{NoticeType::ApiLog, "eventlog", "fuzzer"};
     event.FindRootElement(root_name::Event).ForEachInSubtree([&](const XmlNode& node) {
-        const XmlUICtrl control = event.GetCtrl(node.GetAttribute(attr::Id));
-        XmlUIEvent::GetCtrlValue(control);
-        XmlUIEvent::GetSelectedRow(control);
+        const std::string id = node.GetAttribute(attr::Id);
+        const XmlUICtrl control = event.GetCtrl(id);
+        echo.AddElement("control")
+            .SetAttribute(attr::Id, id)
+            .SetAttribute(attr::Value, XmlUIEvent::GetCtrlValue(control))
+            .SetAttribute(attr::Selected, XmlUIEvent::GetSelectedRow(control));
     });
+    requireWellFormed(echo.ToString());
     event.ToString();
 
     const size_t depth = depthOf(event.FindRootElement(nullptr));

@@ -1,8 +1,11 @@
-// A text as a catalog may give it, on the first line, and its arguments on the lines after it.
+// A text as a catalog may give it, on the first line, and its arguments on the lines after it. The plug-in shows such
+// texts in notices.
 #include "Fuzzing.h"
 
 #include "MsgCatalog.h"
 #include "MsgFormatting.h"
+#include "UIWords.h"
+#include "XmlUINotice.h"
 
 #include <sstream>
 
@@ -24,4 +27,8 @@ void fuzz::run(std::string_view input) {
     std::string again = message;
     decodeCharacterReferences(again);
     require(again == message, "decoding leaves nothing to decode");
+
+    XmlUINotice notice{NoticeType::Update, nullptr, "fuzzer"};
+    notice.AddCtrl(ControlType::Label, "message").SetAttribute(attr::Value, message);
+    requireWellFormed(notice.ToString());
 }

@@ -2,7 +2,6 @@
 // the notices and from inside them.
 #include "Fuzzing.h"
 
-#include "LibXml.h"
 #include "MsgTypes.h"
 #include "NacApi.h"
 #include "NacShim.h"
@@ -13,7 +12,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
-#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 namespace {
 
@@ -184,12 +183,7 @@ private:
     }
 
     void NoticeNotification(int /*pluginId*/, const char* xml) override {
-        // The agent's texts are passed on byte for byte, so only the markup around them can be judged.
-        std::string text{xml};
-        std::ranges::replace_if(
-            text, [](signed char c) { return c < ' ' && c != '\n' && c != '\t'; }, '?');
-        const Owner<xmlDoc, xmlFreeDoc> notice{xmlReadDoc(BAD_CAST text.c_str(), nullptr, nullptr, 0)};
-        fuzz::require(notice != nullptr, "no text breaks out of its place in a notice");
+        const fuzz::XmlDocument notice = fuzz::requireWellFormed(xml);
         collectHandlers(xmlDocGetRootElement(notice.get()));
 
         if (m_noticesUntilReaction > 0 && --m_noticesUntilReaction == 0) {
