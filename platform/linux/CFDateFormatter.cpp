@@ -1,10 +1,14 @@
-// Dates as text through ICU, in the root locale and the default time zone.
+// Dates as text through ICU, in the root locale and the local time zone.
 #include "CFObjects.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unicode/ucal.h>
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
 
@@ -13,11 +17,18 @@ namespace {
 /// What CoreFoundation means by a formatter without locale.
 constexpr char kRootLocale[] = "";
 constexpr double kMillisPerSecond = 1000;
+constexpr long kSecondsPerMinute = 60;
+constexpr long kSecondsPerHour = 3600;
 
 struct CloseFormat {
     void operator()(UDateFormat* format) const { udat_close(format); }
 };
 using UniqueFormat = std::unique_ptr<UDateFormat, CloseFormat>;
+
+struct CloseCalendar {
+    void operator()(UCalendar* calendar) const { ucal_close(calendar); }
+};
+using UniqueCalendar = std::unique_ptr<UCalendar, CloseCalendar>;
 
 /// The text that `fill(buffer, capacity, status)` writes, which returns the length that it needs. Nothing on a failure.
 template <typename Char, typename Fill>
@@ -56,6 +67,153 @@ std::optional<std::string> toUtf8(std::u16string_view utf16) {
     });
 }
 
+/// The zone's ID as ICU's database writes it ("UTC" is "Etc/UTC"). Nothing for a zone that the database lacks.
+std::optional<std::u16string> canonicalZone(std::u16string_view id) {
+    UBool known = false;
+    const auto canonical = filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        return ucal_getCanonicalTimeZoneID(id.data(), static_cast<int32_t>(id.size()), out, capacity, &known, status);
+    });
+    return known ? canonical : std::nullopt;
+}
+
+/// Whether ICU's default zone is the one that libc's local time uses. ICU knows no POSIX rule in `TZ`
+/// ("CET-1CEST,M3.5.0,M10.5.0/3", "<+03>-3") and no path, and takes another zone for them without a word. ICU reads
+/// the zone once, so this is decided once too, as it reads it.
+bool icuHasTheLocalZone() {
+    static const bool same = [] {
+        const auto icuZone = filled<char16_t>([](UChar* out, int32_t capacity, UErrorCode* status) {
+            return ucal_getDefaultTimeZone(out, capacity, status);
+        });
+        const auto icuCanonical = icuZone ? canonicalZone(*icuZone) : std::nullopt;
+        const char* variable = std::getenv("TZ");
+        if (!icuCanonical || !variable) {
+            return icuCanonical.has_value();
+        }
+        std::string_view named = variable;
+        if (named.starts_with(':')) {
+            named.remove_prefix(1);
+        }
+        const auto utf16 = toUtf16(named);
+        return utf16 && canonicalZone(*utf16) == icuCanonical;
+    }();
+    return same;
+}
+
+/// The offset from UTC, in seconds, that libc's local time has at `milliseconds`.
+std::optional<long> localOffsetAt(UDate milliseconds) {
+    const auto seconds = static_cast<time_t>(std::floor(milliseconds / kMillisPerSecond));
+    tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        return std::nullopt;
+    }
+    return local.tm_gmtoff;
+}
+
+/// ICU's ID of a zone of a fixed offset: "GMT+01:00", "GMT-00:25:21".
+std::u16string offsetZone(long offset) {
+    const long magnitude = std::labs(offset);
+    const long hours = magnitude / kSecondsPerHour;
+    const long minutes = magnitude % kSecondsPerHour / kSecondsPerMinute;
+    const long seconds = magnitude % kSecondsPerMinute;
+    char text[32];
+    const int length =
+        seconds == 0 ? std::snprintf(text, sizeof text, "GMT%c%02ld:%02ld", offset < 0 ? '-' : '+', hours, minutes)
+                     : std::snprintf(text, sizeof text, "GMT%c%02ld:%02ld:%02ld", offset < 0 ? '-' : '+', hours,
+                                     minutes, seconds);
+    return {text, text + length};
+}
+
+/// A calendar of `format`'s kind, with no field set, in the zone `zone` or, without one, in the default zone.
+UniqueCalendar blankCalendar(const UDateFormat* format, const std::optional<std::u16string>& zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    UniqueCalendar calendar{ucal_clone(udat_getCalendar(format), &status)};
+    if (zone) {
+        ucal_setTimeZone(calendar.get(), zone->data(), static_cast<int32_t>(zone->size()), &status);
+    }
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    ucal_clear(calendar.get());
+    return calendar;
+}
+
+/// `milliseconds` in local time.
+UniqueCalendar localCalendarAt(const UDateFormat* format, UDate milliseconds) {
+    std::optional<std::u16string> zone;
+    if (!icuHasTheLocalZone()) {
+        const auto offset = localOffsetAt(milliseconds);
+        if (!offset) {
+            return nullptr;
+        }
+        zone = offsetZone(*offset);
+    }
+    UniqueCalendar calendar = blankCalendar(format, zone);
+    UErrorCode status = U_ZERO_ERROR;
+    if (calendar) {
+        ucal_setMillis(calendar.get(), milliseconds, &status);
+    }
+    return U_SUCCESS(status) ? std::move(calendar) : nullptr;
+}
+
+/// The calendar's time as `format` writes it, in the calendar's zone.
+std::optional<std::u16string> formatted(const UDateFormat* format, UCalendar* calendar) {
+    return filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        return udat_formatCalendar(format, calendar, out, capacity, nullptr, status);
+    });
+}
+
+/// The whole of `text` read in `zone`, or in the default zone without one; the time and zone that it names.
+UniqueCalendar parsedIn(const UDateFormat* format, std::u16string_view text,
+                        const std::optional<std::u16string>& zone) {
+    UniqueCalendar calendar = blankCalendar(format, zone);
+    if (!calendar) {
+        return nullptr;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t end = 0;
+    udat_parseCalendar(format, calendar.get(), text.data(), static_cast<int32_t>(text.size()), &end, &status);
+    // A strict calendar refuses a day or time that does not exist only when it computes the time.
+    ucal_getMillis(calendar.get(), &status);
+    return U_SUCCESS(status) && end == static_cast<int32_t>(text.size()) ? std::move(calendar) : nullptr;
+}
+
+/// The time of a calendar that `parsedIn` gave, which has computed it already.
+UDate millisecondsOf(const UniqueCalendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    return ucal_getMillis(calendar.get(), &status);
+}
+
+/// `text` read in local time. In libc's zone, as mktime does: read at a guessed offset, then again at the offset that
+/// libc gives for the result, when that differs. A text that names its own zone reads the same at every offset.
+UniqueCalendar parsedInLocalTime(const UDateFormat* format, std::u16string_view text) {
+    if (icuHasTheLocalZone()) {
+        return parsedIn(format, text, std::nullopt);
+    }
+    // Read in UTC first, for a time near the one meant. The guess is the smaller offset near it, so that a time that
+    // the clock shows twice is the later, as ICU takes it.
+    UniqueCalendar calendar = parsedIn(format, text, offsetZone(0));
+    if (!calendar) {
+        return nullptr;
+    }
+    constexpr UDate kMillisPerDay = 86400 * kMillisPerSecond;
+    const auto before = localOffsetAt(millisecondsOf(calendar) - kMillisPerDay);
+    const auto after = localOffsetAt(millisecondsOf(calendar) + kMillisPerDay);
+    if (!before || !after) {
+        return nullptr;
+    }
+    const long guess = std::min(*before, *after);
+    if (guess != 0) {
+        calendar = parsedIn(format, text, offsetZone(guess));
+    }
+    const auto offset = calendar ? localOffsetAt(millisecondsOf(calendar)) : std::nullopt;
+    if (!offset || *offset == guess) {
+        return offset ? std::move(calendar) : nullptr;
+    }
+    // The larger offset holds there. Where it does not hold either, the clock skips the time.
+    calendar = parsedIn(format, text, offsetZone(*offset));
+    return calendar && localOffsetAt(millisecondsOf(calendar)) == offset ? std::move(calendar) : nullptr;
+}
+
 } // namespace
 
 struct CFDateFormatterObject : CFObject {
@@ -91,9 +249,8 @@ CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterR
         return nullptr;
     }
     const UDate milliseconds = std::round((date->time + kCFAbsoluteTimeIntervalSince1970) * kMillisPerSecond);
-    const auto text = filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* status) {
-        return udat_format(formatter->format.get(), milliseconds, out, capacity, nullptr, status);
-    });
+    const UniqueCalendar calendar = localCalendarAt(formatter->format.get(), milliseconds);
+    const auto text = calendar ? formatted(formatter->format.get(), calendar.get()) : std::nullopt;
     auto utf8 = text ? toUtf8(*text) : std::nullopt;
     return utf8 ? platform::makeString(std::move(*utf8)).release() : nullptr;
 }
@@ -104,15 +261,9 @@ CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef allocator, CFDateFo
         return nullptr;
     }
     const auto utf16 = toUtf16(text->text);
-    if (!utf16) {
+    const UniqueCalendar calendar = utf16 ? parsedInLocalTime(formatter->format.get(), *utf16) : nullptr;
+    if (!calendar) {
         return nullptr;
     }
-    const auto length = static_cast<int32_t>(utf16->size());
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t end = 0;
-    const UDate milliseconds = udat_parse(formatter->format.get(), utf16->data(), length, &end, &status);
-    if (U_FAILURE(status) || end != length) {
-        return nullptr;
-    }
-    return CFDateCreate(allocator, milliseconds / kMillisPerSecond - kCFAbsoluteTimeIntervalSince1970);
+    return CFDateCreate(allocator, millisecondsOf(calendar) / kMillisPerSecond - kCFAbsoluteTimeIntervalSince1970);
 }

@@ -147,6 +147,27 @@ TEST_F(CFUtils, TimeStampsCompareByTimeNotByText) {
     EXPECT_THAT(contents(now.get()), testing::AnyOf(before, test::shell("date +%F")));
 }
 
+TEST_F(CFUtils, TimeStampsAreInLocalTimeAlsoUnderAZoneRule) {
+    // libc knows the rule, ICU does not; ICU reads the zone once, at the first stamp.
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const auto local = [](const std::string& when) {
+        std::string text = test::shell("date -d '" + when + "' +'%m-%d-%y %H:%M:%S:000'");
+        text.pop_back();
+        return text;
+    };
+    const std::string before = local("now").substr(0, 14);
+    auto_cfref<CFStringRef> now;
+    ASSERT_EQ(Utils::GetCurrentTime(now, nullptr, 0), 0);
+    EXPECT_THAT(contents(now.get()).substr(0, 14), testing::AnyOf(before, local("now").substr(0, 14)));
+
+    CFComparisonResult order = kCFCompareEqualTo;
+    ASSERT_EQ(Utils::CompareTimeStamps(cfString(local("-1 minute")).get(), now.get(), order), 0);
+    EXPECT_EQ(order, kCFCompareLessThan);
+    ASSERT_EQ(Utils::CompareTimeStamps(cfString(local("+1 minute")).get(), now.get(), order), 0);
+    EXPECT_EQ(order, kCFCompareGreaterThan);
+}
+
 TEST_F(CFUtils, CurrentTimeTakesEveryPatternLetter) {
     setenv("TZ", "UTC", 1);
     const auto date = [] { return test::shell("LC_ALL=C date -d '+1 hour' +'%a %p %-I %Z M%m %Y'"); };

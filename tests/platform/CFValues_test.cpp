@@ -62,7 +62,8 @@ TEST(CFURL, RefusesTextThatNeedsEscaping) {
     }
 }
 
-class DatePattern : public testing::Test {
+/// Dates in the local zone that the parameter names. ICU knows a name from its database, but no POSIX rule.
+class DatePattern : public testing::TestWithParam<const char*> {
 protected:
     std::string format(const char* pattern, double since1970) {
         CFDateFormatterSetFormat(m_formatter.get(), cfString(pattern).get());
@@ -84,20 +85,31 @@ protected:
 
 private:
     /// Before the formatter, since ICU reads them once. The host's language must change no name.
-    struct InBerlin {
-        InBerlin() {
-            setenv("TZ", "Europe/Berlin", 1);
+    struct InTheZone {
+        explicit InTheZone(const char* zone) {
+            setenv("TZ", zone, 1);
             setenv("LANG", "de_DE.UTF-8", 1);
             tzset();
         }
-    } m_place;
+    } m_place{GetParam()};
     CFRef<CFDateFormatterRef> m_formatter{
         CFDateFormatterCreate(kCFAllocatorDefault, nullptr, kCFDateFormatterNoStyle, kCFDateFormatterNoStyle)};
 };
 
+/// Berlin's time by its name and by the rule that it has followed since 1996, which give the same texts.
+using BerlinTime = DatePattern;
+INSTANTIATE_TEST_SUITE_P(Named, BerlinTime, testing::Values("Europe/Berlin"));
+INSTANTIATE_TEST_SUITE_P(AsARule, BerlinTime, testing::Values("CET-1CEST,M3.5.0,M10.5.0/3"));
+
+/// Zones as libc has them, with the texts that `date` writes.
+using LibcTime = DatePattern;
+INSTANTIATE_TEST_SUITE_P(Named, LibcTime, testing::Values("Europe/Berlin"));
+INSTANTIATE_TEST_SUITE_P(AsARule, LibcTime, testing::Values("CET-1CEST,M3.5.0,M10.5.0/3"));
+INSTANTIATE_TEST_SUITE_P(AsAnOffset, LibcTime, testing::Values("<+03>-3"));
+
 constexpr char kStamp[] = "MM-dd-yy HH:mm:ss:SSS";
 
-TEST_F(DatePattern, WritesAndReadsLocalTime) {
+TEST_P(BerlinTime, WritesAndReadsLocalTime) {
     const struct {
         const char* pattern;
         const char* text;
@@ -105,6 +117,8 @@ TEST_F(DatePattern, WritesAndReadsLocalTime) {
     } cases[] = {
         {kStamp, "09-17-24 08:35:12:125", 1726554912.125},
         {kStamp, "01-01-24 00:00:00:000", 1704063600},
+        // The clock shows it twice; the later is taken.
+        {kStamp, "10-27-24 02:30:00:000", 1729992600},
         {kStamp, "12-31-69 23:59:59:500", -3600.5},
         {"d.M.y H 'o''clock' s.S", "5.11.2031 7 o'clock 0.5", 1951624800.5},
         {"yyyyMMdd'T'HHmmss", "20240229T010000", 1709164800},
@@ -116,9 +130,20 @@ TEST_F(DatePattern, WritesAndReadsLocalTime) {
     EXPECT_EQ(format(kStamp, 1704063599.9999), "01-01-24 00:00:00:000");
 }
 
-TEST_F(DatePattern, RefusesWhatItCannotRepresent) {
-    for (const char* text : {"", "02-30-24 00:00:00:000", "13-01-24 00:00:00:000", "01-01-24 24:00:00:000",
-                             "01-01-24 00:00:00", "01-01-24 00:00:00:000x", "2024-01-01 00:00:00:000"}) {
+TEST_P(LibcTime, HasTheOffsetOfEachInstant) {
+    // Winter, summer, and the last second before and the first after each change of the clock.
+    for (const long since1970 : {1704063600L, 1726554912L, 1711846799L, 1711846800L, 1729987199L, 1729990800L}) {
+        std::string text = test::shell("date -d @" + std::to_string(since1970) + " +'%m-%d-%y %H:%M:%S:125'");
+        text.pop_back();
+        EXPECT_EQ(format(kStamp, since1970 + 0.125), text) << since1970;
+        EXPECT_EQ(parse(kStamp, text.c_str()), since1970 + 0.125) << text;
+    }
+}
+
+TEST_P(BerlinTime, RefusesWhatItCannotRepresent) {
+    for (const char* text :
+         {"", "02-30-24 00:00:00:000", "13-01-24 00:00:00:000", "01-01-24 24:00:00:000", "01-01-24 00:00:00",
+          "01-01-24 00:00:00:000x", "2024-01-01 00:00:00:000", "03-31-24 02:30:00:000"}) {
         EXPECT_EQ(parse(kStamp, text), std::nullopt) << text;
     }
     EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
@@ -126,7 +151,7 @@ TEST_F(DatePattern, RefusesWhatItCannotRepresent) {
     EXPECT_EQ(format(kStamp, 1e300), "(none)");
 }
 
-TEST_F(DatePattern, KnowsEveryFieldWithTheNamesOfTheRootLocale) {
+TEST_P(BerlinTime, KnowsEveryFieldWithTheNamesOfTheRootLocale) {
     // A Tuesday morning in summer, its evening, and a Monday at midnight in winter.
     for (const double since1970 : {1726554912.0, 1726590912.0, 1704063600.0}) {
         const auto date = [&](const char* form) {

@@ -9,7 +9,9 @@ using CFDateFormatterRef = struct CFDateFormatterObject*;
 enum CFDateFormatterStyle : CFIndex { kCFDateFormatterNoStyle = 0 };
 
 /// The formatter starts with an empty pattern. Whatever `locale` is, it writes and reads in the root locale, whose
-/// names are CLDR's ("Tue", "M09", "AM"), and in the default time zone, which the process takes from the system once.
+/// names are CLDR's ("Tue", "M09", "AM"), and in local time as libc has it: in ICU's default zone where that is the
+/// zone that `TZ` names, else (a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3") in the offset from UTC that
+/// `localtime_r` gives at each instant. The process takes the zone from the system once, at the first formatter.
 CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef locale, CFDateFormatterStyle date,
                                          CFDateFormatterStyle time);
 
@@ -19,6 +21,7 @@ void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern)
 
 /// Null for a date outside the years 1 to 9999.
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date);
-/// Null unless the whole text fits the pattern and names a real day and time. `range` must be null.
+/// Null unless the whole text fits the pattern and names a real day and time. A local time that the clock skips is
+/// refused; of one that it shows twice, the later is taken. `range` must be null.
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef, CFDateFormatterRef formatter, CFStringRef text,
                                               struct CFRange* range);
