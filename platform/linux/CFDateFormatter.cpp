@@ -231,6 +231,11 @@ CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef, CFDateForm
     }
     // As CoreFoundation's: a text that names no real day or time is refused.
     udat_setLenient(format.get(), false);
+    udat_setBooleanAttribute(format.get(), UDAT_PARSE_ALLOW_WHITESPACE, false, &status);
+    udat_setBooleanAttribute(format.get(), UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, &status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
     return platform::makeObject<CFDateFormatterObject>(std::move(format)).release();
 }
 
@@ -262,7 +267,9 @@ CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef allocator, CFDateFo
     }
     const auto utf16 = toUtf16(text->text);
     const UniqueCalendar calendar = utf16 ? parsedInLocalTime(formatter->format.get(), *utf16) : nullptr;
-    if (!calendar) {
+    // Even strict, ICU takes a four-digit year for "yy", any number of digits for "SSS", and two blanks for one. The
+    // text must be what the pattern writes for the time that it names.
+    if (!calendar || formatted(formatter->format.get(), calendar.get()) != utf16) {
         return nullptr;
     }
     return CFDateCreate(allocator, millisecondsOf(calendar) / kMillisPerSecond - kCFAbsoluteTimeIntervalSince1970);

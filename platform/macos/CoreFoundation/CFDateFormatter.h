@@ -21,7 +21,8 @@ void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern)
 
 /// Null for a date outside the years 1 to 9999.
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date);
-/// Null unless the whole text fits the pattern and names a real day and time. A local time that the clock skips is
-/// refused; of one that it shows twice, the later is taken. `range` must be null.
+/// Null unless the whole text is what the pattern writes for the day and time that it names: the same digits, blanks
+/// and names. A local time that the clock skips is refused; of one that it shows twice, the later is taken. `range`
+/// must be null.
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef, CFDateFormatterRef formatter, CFStringRef text,
                                               struct CFRange* range);
