@@ -24,26 +24,73 @@ inline void discard(const char* path) {
     errno = error;
 }
 
-/// Writes a new file beside `target` and renames it. Nothing when no such file can take the old one's place: the folder
-/// is not ours to change, or the owner not ours to give.
+} // namespace detail
+
+/// A new file beside `target`, written piece by piece, that takes the place of the old one only when it is complete. It
+/// is made exclusively, so it follows no link, and gets the old file's owner at once and its mode at the end. Until
+/// then it is removed again on every way out.
+class Draft {
+public:
+    /// Empty when no such file can take the old one's place: the folder is not ours to change, or the owner not ours to
+    /// give.
+    Draft(const char* target, const struct stat& old)
+        : m_target(target),
+          m_path(std::string(target) + ".XXXXXX"),
+          m_file(mkostemp(m_path.data(), O_CLOEXEC)),
+          m_mode(old.st_mode & ALLPERMS) {
+        if (m_file && fchown(m_file.get(), old.st_uid, old.st_gid) != 0) {
+            m_file = UniqueFd{};
+            detail::discard(m_path.c_str());
+        }
+        m_made = static_cast<bool>(m_file);
+    }
+    Draft(const Draft&) = delete;
+    Draft& operator=(const Draft&) = delete;
+    ~Draft() {
+        m_file = UniqueFd{};
+        if (m_made && !m_renamed) {
+            detail::discard(m_path.c_str());
+        }
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+
+    /// False, with `errno` set, when the bytes did not all go.
+    bool write(std::string_view bytes) { return writeAll(m_file.get(), bytes); }
+
+    /// Gives the draft the old file's mode and brings it to the disk. False, with `errno` set, when it cannot.
+    bool finish() {
+        // The mode comes after the writes, which would clear its set-user-id bit.
+        return fchmod(m_file.get(), m_mode) == 0 && fsync(m_file.get()) == 0 && m_file.close();
+    }
+
+    /// Puts the finished draft in the old file's place. False, with `errno` set, when the name cannot be taken.
+    bool rename() {
+        m_renamed = std::rename(m_path.c_str(), m_target) == 0;
+        return m_renamed;
+    }
+
+private:
+    const char* m_target;
+    std::string m_path;
+    UniqueFd m_file;
+    mode_t m_mode;
+    bool m_made = false;
+    bool m_renamed = false;
+};
+
+namespace detail {
+
+/// Writes a new file beside `target` and renames it. Nothing when no such file can take the old one's place.
 inline std::optional<bool> replaceByRenaming(const char* target, const struct stat& old, std::string_view bytes) {
-    std::string draftPath = std::string(target) + ".XXXXXX";
-    UniqueFd draft{mkostemp(draftPath.data(), O_CLOEXEC)};
+    Draft draft{target, old};
     if (!draft) {
         return std::nullopt;
     }
-    std::optional<bool> replaced;
-    if (fchown(draft.get(), old.st_uid, old.st_gid) == 0) {
-        // The mode comes after the write, which would clear its set-user-id bit.
-        if (!writeAll(draft.get(), bytes) || fchmod(draft.get(), old.st_mode & ALLPERMS) != 0 ||
-            fsync(draft.get()) != 0 || !draft.close()) {
-            replaced = false;
-        } else if (std::rename(draftPath.c_str(), target) == 0) {
-            return true;
-        }
+    if (!draft.write(bytes) || !draft.finish()) {
+        return false;
     }
-    discard(draftPath.c_str());
-    return replaced;
+    return draft.rename() ? std::optional{true} : std::nullopt;
 }
 
 /// Writes the part beyond the old end first, so that a full disk shows before an old byte is touched.

@@ -5,6 +5,8 @@
 #include "Owner.h"
 #include "Sandbox.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,6 +26,14 @@ const std::string kPlain = fromHex("6bc1bee22e409f96e93d7e117393172a ae2d8a571e0
 const std::string kCipher = fromHex("f58c4c04d6e5f1ba779eabfb5f7bfbd6 9cfc4e967edb808d679f777bc6702c7d");
 
 constexpr char kFailed[] = "(failed)";
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 std::string oneshot(decltype(&wk_crypt_encrypt_buffer_oneshot) operation, const std::string& in,
                     const std::string& key = kKey, const std::string& iv = kIv, int algorithm = WK_CRYPT_AES_256_CBC) {
@@ -121,19 +131,57 @@ TEST_F(Cipher, FilesAgreeWithOpensslAlsoInPlace) {
 }
 
 TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
-    writeFile("plain", test::shell("seq 2000"));
+    const std::string plain = test::shell("seq 2000 | tee plain");
     ASSERT_EQ(encryptFile("plain", "cipher"), 0);
+    const std::string cipher = readFile("cipher");
     const std::string wrongKey = fromHex("00" + kKeyHex.substr(2));
-    const auto decrypt = [&](const char* out) {
-        return wk_crypt_decrypt_file_oneshot(WK_CRYPT_AES_256_CBC, bytes(wrongKey), 32, bytes(kIv), 16, "cipher", out);
+    const auto decrypt = [&](const std::string& key, const char* out) {
+        return wk_crypt_decrypt_file_oneshot(WK_CRYPT_AES_256_CBC, bytes(key), 32, bytes(kIv), 16, "cipher", out);
     };
     writeFile("out", "precious");
-    EXPECT_EQ(decrypt("out"), -1);
+    EXPECT_EQ(decrypt(wrongKey, "out"), -1);
     EXPECT_EQ(readFile("out"), "precious");
-    EXPECT_EQ(decrypt("new"), -1);
+    EXPECT_EQ(decrypt(wrongKey, "new"), -1);
     EXPECT_FALSE(fs::exists("new"));
-    EXPECT_EQ(decrypt("cipher"), -1);
-    EXPECT_EQ(readFile("cipher"), test::shell("openssl enc -aes-256-cbc -K " + kKeyHex + " -iv " + kIvHex + " <plain"));
+    EXPECT_EQ(decrypt(wrongKey, "cipher"), -1);
+    EXPECT_EQ(readFile("cipher"), cipher);
+    EXPECT_EQ(test::shell("ls -A"), "cipher\nout\nplain\n") << "no draft is left";
+
+    // A folder that takes no new file: the output is written into, still only on success.
+    writeFile("fixed/out", "precious");
+    fs::permissions("fixed", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(decrypt(wrongKey, "fixed/out"), -1);
+    EXPECT_EQ(readFile("fixed/out"), "precious");
+    EXPECT_EQ(decrypt(kKey, "fixed/out"), 0);
+    EXPECT_EQ(readFile("fixed/out"), plain);
+}
+
+TEST_F(Cipher, AFileStreamsThroughADraftInLittleMemory) {
+    constexpr long kMebibytes = 64;
+    test::shell("truncate -s " + std::to_string(kMebibytes) + "M big && echo old >out && chmod 640 out");
+    const auto peakKibibytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKibibytes();
+    ASSERT_EQ(encryptFile("big", "out"), 0);
+    EXPECT_LT(peakKibibytes() - before, kMebibytes * 1024 / 4);
+    test::shell("openssl enc -aes-256-cbc -K " + kKeyHex + " -iv " + kIvHex + " <big | cmp - out");
+    EXPECT_EQ(fs::status("out").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(test::shell("ls -A"), "big\nout\n");
+}
+
+TEST_F(Cipher, WantOfMemoryIsAFailure) {
+    if (kSanitized) {
+        GTEST_SKIP() << "The sanitizers end the process where memory runs out.";
+    }
+    test::LogCapture log;
+    // Held in memory, since its folder takes no draft, and larger than any address space.
+    test::shell("truncate -s 4611686018427387904 huge && mkdir fixed && echo precious >fixed/out && chmod 500 fixed");
+    EXPECT_EQ(encryptFile("huge", "fixed/out"), -1);
+    EXPECT_EQ(readFile("fixed/out"), "precious\n");
+    EXPECT_THAT(log.records(), Contains("error wk_crypt_encrypt_file_oneshot: memory allocation failure"));
 }
 
 TEST_F(CipherAsRoot, AFailedOpenReadOrWriteIsAFailure) {

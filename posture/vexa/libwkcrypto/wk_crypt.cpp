@@ -10,6 +10,9 @@
 #include "wk_file.h"
 
 #include <fcntl.h>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 
@@ -120,8 +123,13 @@ int transformBuffer(const Caller& caller, const Direction& direction, int algori
     return WK_SUCCESS;
 }
 
+constexpr char kWriteFailed[] = "Unable to write output file";
+constexpr char kNoMemory[] = "memory allocation failure";
+
 /// The output file, opened ahead of the work as the guarded open does. It takes the new contents whole, or keeps its
-/// old ones; a file made here goes again unless it took them.
+/// old ones; a file made here goes again unless it took them. The contents go to a draft beside it as they come, and
+/// the draft takes its name at the end. Only where there can be no draft are they held in memory until then, wiped
+/// afterwards, since they may be a secret. Either way the input may be the output itself.
 class Output {
 public:
     explicit Output(const char* path)
@@ -129,10 +137,18 @@ public:
         if (!m_file) {
             m_file = UniqueFd{wk_file_open(path, O_WRONLY, 0)};
         }
+        struct stat old {};
+        if (m_file && fstat(m_file.get(), &old) == 0) {
+            m_draft.emplace(path, old);
+            if (!*m_draft) {
+                m_draft.reset();
+            }
+        }
     }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
     ~Output() {
+        platform::wipe(m_contents.data(), m_contents.size());
         if (m_isNew && !m_replaced) {
             unlink(m_path);
         }
@@ -140,33 +156,59 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(m_file); }
 
-    bool replace(std::string_view contents) {
-        m_replaced = platform::replaceOpenFile(m_file.get(), m_path, contents) == platform::ReplaceResult::Done;
+    /// The line for a failure of `reserve` or `write`.
+    const char* failureLine() const { return m_draft ? kWriteFailed : kNoMemory; }
+
+    /// Makes room for `size` bytes where they are to be held in memory, since growing would leave copies behind.
+    bool reserve(off_t size) {
+        return m_draft || size <= 0 || hold([&] { m_contents.reserve(static_cast<size_t>(size)); });
+    }
+
+    bool write(const uint8_t* bytes, int size) {
+        const std::string_view piece{reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)};
+        return m_draft ? m_draft->write(piece) : hold([&] { m_contents.append(piece); });
+    }
+
+    /// Gives the output what was written, or leaves it as it was.
+    bool replace() {
+        m_replaced = m_draft
+                         ? m_draft->finish() && m_draft->rename()
+                         : platform::replaceOpenFile(m_file.get(), m_path, m_contents) == platform::ReplaceResult::Done;
         return m_file.close() && m_replaced;
     }
 
 private:
+    /// False where memory runs out, which must not reach the caller as an exception.
+    template <typename Action>
+    static bool hold(const Action& action) {
+        try {
+            action();
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+    }
+
     const char* m_path;
     UniqueFd m_file;
     bool m_isNew;
+    std::optional<platform::Draft> m_draft;
+    std::string m_contents;
     bool m_replaced = false;
 };
 
-/// The whole of the new contents, which may be a secret, is in memory until they replace the output. So the two files
-/// may be one.
 int transformContents(const Caller& caller, Message& message, const UniqueFd& input, Output& output) {
     uint8_t in[1024];
     uint8_t out[sizeof in + WK_CRYPT_BLOCK_SIZE];
-    std::string contents;
     const ScopeExit wipe{[&] {
-        platform::wipe(contents.data(), contents.size());
         platform::wipe(in, sizeof in);
         platform::wipe(out, sizeof out);
     }};
     struct stat status {};
-    if (fstat(input.get(), &status) == 0 && status.st_size > 0) {
-        // Growing would leave copies behind.
-        contents.reserve(static_cast<size_t>(status.st_size) + WK_CRYPT_BLOCK_SIZE);
+    if (fstat(input.get(), &status) == 0 && !output.reserve(status.st_size + off_t{WK_CRYPT_BLOCK_SIZE})) {
+        return caller.fail(output.failureLine());
     }
     for (bool atEnd = false; !atEnd;) {
         const int count = wk_file_read(input.get(), in, sizeof in);
@@ -178,9 +220,11 @@ int transformContents(const Caller& caller, Message& message, const UniqueFd& in
         if (!(atEnd ? message.final(out, produced) : message.update(out, produced, in, static_cast<uint32_t>(count)))) {
             return WK_FAILURE;
         }
-        contents.append(reinterpret_cast<const char*>(out), static_cast<size_t>(produced));
+        if (!output.write(out, produced)) {
+            return caller.fail(output.failureLine());
+        }
     }
-    return output.replace(contents) ? WK_SUCCESS : caller.fail("Unable to write output file");
+    return output.replace() ? WK_SUCCESS : caller.fail(kWriteFailed);
 }
 
 int transformFile(const Caller& caller, const Direction& direction, int algorithm, const Keying& keying,

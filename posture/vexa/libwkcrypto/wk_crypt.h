@@ -48,7 +48,9 @@ VEXA_C_API int wk_crypt_decrypt_buffer_oneshot(int algorithm, const uint8_t* key
                                                int* written);
 
 /// Both files are opened with `wk_file_open` and may be the same; a new one gets the mode 0600. The output gets its
-/// new contents only on success, written beside it and renamed where it can; a failure leaves it as it was.
+/// new contents only on success: they go to a new file beside it as they come, which then takes its name. Only where
+/// no file can be made there are they held in memory and written into the output at the end. A failure, also for want
+/// of memory, leaves the output as it was.
 VEXA_C_API int wk_crypt_encrypt_file_oneshot(int algorithm, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
                                              uint32_t ivLength, const char* inPath, const char* outPath);
 VEXA_C_API int wk_crypt_decrypt_file_oneshot(int algorithm, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
