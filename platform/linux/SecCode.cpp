@@ -39,11 +39,15 @@ SignedData parse(std::string_view der) {
     return SignedData{d2i_CMS_ContentInfo(nullptr, &next, std::ssize(der))};
 }
 
-bool isStrongDigest(const X509_ALGOR* algorithm) {
-    static constexpr int kStrong[] = {NID_sha256, NID_sha384, NID_sha512, NID_sha3_256, NID_sha3_384, NID_sha3_512};
+const ASN1_OBJECT* identifierOf(const X509_ALGOR* algorithm) {
     const ASN1_OBJECT* identifier = nullptr;
     X509_ALGOR_get0(&identifier, nullptr, nullptr, algorithm);
-    return std::ranges::count(kStrong, OBJ_obj2nid(identifier)) > 0;
+    return identifier;
+}
+
+bool isStrongDigest(const X509_ALGOR* algorithm) {
+    static constexpr int kStrong[] = {NID_sha256, NID_sha384, NID_sha512, NID_sha3_256, NID_sha3_384, NID_sha3_512};
+    return std::ranges::count(kStrong, OBJ_obj2nid(identifierOf(algorithm))) > 0;
 }
 
 /// Narrows `rest` to the contents of its first element, which must be constructed and of that class and tag.
@@ -74,9 +78,9 @@ bool skip(std::span<const unsigned char>& rest) {
     return true;
 }
 
-/// Whether every digest that the signed data names, in the set ahead of its content, is one that we accept. OpenSSL
-/// has no call that gives that set, so it is read from the DER form: a ContentInfo that holds a SignedData.
-bool namesStrongDigestsOnly(const CMS_ContentInfo* signature) {
+/// Whether the set of digests ahead of the signed data's content names the signer's, and none that we do not accept.
+/// OpenSSL has no call that gives that set, so it is read from the DER form: a ContentInfo that holds a SignedData.
+bool namesStrongDigestsWith(const CMS_ContentInfo* signature, const X509_ALGOR* signerDigest) {
     const int length = i2d_CMS_ContentInfo(signature, nullptr);
     std::vector<unsigned char> der(static_cast<size_t>(std::max(length, 0)));
     unsigned char* end = der.data();
@@ -88,23 +92,26 @@ bool namesStrongDigestsOnly(const CMS_ContentInfo* signature) {
         !enter(rest, V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE) || !skip(rest) || !enter(rest, V_ASN1_UNIVERSAL, V_ASN1_SET)) {
         return false;
     }
+    bool namesSigners = false;
     while (!rest.empty()) {
         const unsigned char* next = rest.data();
         const Owner<X509_ALGOR, X509_ALGOR_free> algorithm{d2i_X509_ALGOR(nullptr, &next, std::ssize(rest))};
         if (!algorithm || !isStrongDigest(algorithm.get())) {
             return false;
         }
+        namesSigners = namesSigners || OBJ_cmp(identifierOf(algorithm.get()), identifierOf(signerDigest)) == 0;
         rest = rest.subspan(static_cast<size_t>(next - rest.data()));
     }
-    return true;
+    return namesSigners;
 }
 
-/// Weak digests fail here, before OpenSSL verifies anything. So do unknown ones, which would make CMS_verify leak the
-/// copy of the content that it makes.
+/// Weak digests fail here, before OpenSSL verifies anything. So do unknown ones, and a set of digests without the
+/// signer's, as one stripped of them: the set is not signed. CMS_verify would set up no digest for the signer, and
+/// lose the copy of the content that it makes.
 bool usesStrongDigests(const CMS_ContentInfo* signature, CMS_SignerInfo* signer) {
     X509_ALGOR* digest = nullptr;
     CMS_SignerInfo_get0_algs(signer, nullptr, nullptr, &digest, nullptr);
-    return digest && isStrongDigest(digest) && namesStrongDigestsOnly(signature);
+    return digest && isStrongDigest(digest) && namesStrongDigestsWith(signature, digest);
 }
 
 /// A key signs the set of attributes where there is one, and else the content. So the attributes of any genuine

@@ -25,6 +25,43 @@ constexpr char kPassed[] = "passed";
 constexpr char kInvalid[] = "debug check_signature: [tool] fails signature check";
 constexpr char kOtherSigner[] = "debug check_signer: signer comparison failed";
 
+/// The DER of an element of class `tagClass` and `tag`, constructed, around `contents`.
+std::string element(int tagClass, int tag, const std::string& contents) {
+    const int length = static_cast<int>(contents.size());
+    std::string out(static_cast<size_t>(ASN1_object_size(1, length, tag)), '\0');
+    auto* end = reinterpret_cast<unsigned char*>(out.data());
+    ASN1_put_object(&end, 1, length, tag, tagClass);
+    return out.replace(out.size() - contents.size(), contents.size(), contents);
+}
+
+/// Splits the first element off `der`, as its header and contents.
+std::pair<std::string, std::string> split(std::string& der) {
+    const auto* start = reinterpret_cast<const unsigned char*>(der.data());
+    const unsigned char* contents = start;
+    long length = 0;
+    int tag = 0;
+    int tagClass = 0;
+    EXPECT_EQ(ASN1_get_object(&contents, &length, &tag, &tagClass, std::ssize(der)) & 0x80, 0);
+    const auto header = static_cast<size_t>(contents - start);
+    std::pair<std::string, std::string> parts{der.substr(0, header), der.substr(header, static_cast<size_t>(length))};
+    der.erase(0, header + static_cast<size_t>(length));
+    return parts;
+}
+
+/// A signature in which the set of digests ahead of the signed data's content holds `digests`, in DER.
+std::string withDigestSet(std::string signature, const std::string& digests) {
+    std::string contentInfo = split(signature).second;
+    const auto [typeHeader, type] = split(contentInfo);
+    std::string explicitContent = split(contentInfo).second;
+    std::string signedData = split(explicitContent).second;
+    const auto [versionHeader, version] = split(signedData);
+    split(signedData);
+    const std::string changed =
+        element(V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE,
+                versionHeader + version + element(V_ASN1_UNIVERSAL, V_ASN1_SET, digests) + signedData);
+    return element(V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE, typeHeader + type + element(V_ASN1_CONTEXT_SPECIFIC, 0, changed));
+}
+
 class FileVerify : public test::Sandboxed {
 protected:
     void prepare() override {
@@ -90,6 +127,29 @@ TEST_F(FileVerify, OnlyDigestsOfSha256OrStrongerCount) {
                     "-certfile issuer.pem -md " +
                     std::string(digest));
         EXPECT_EQ(verdict(kTeam), expected) << digest;
+    }
+}
+
+TEST_F(FileVerify, TheUnsignedSetOfDigestsMustNameTheSigners) {
+    writeFile("leaf.pem", leaf.certificatePem());
+    writeFile("leaf.key", leaf.keyPem());
+    writeFile("chain.pem", intermediate.certificatePem());
+    test::shell("openssl cms -sign -binary -outform DER -md sha256 -in tool -out tool.sig -signer leaf.pem "
+                "-inkey leaf.key -certfile chain.pem");
+    ASSERT_EQ(verdict(kTeam), kPassed);
+    const std::string genuine = readFile("tool.sig");
+    // AlgorithmIdentifiers with absent parameters, RFC 5754
+    const std::string sha256 = test::fromHex("300b0609608648016503040201");
+    const std::string sha384 = test::fromHex("300b0609608648016503040202");
+    const std::pair<std::string, const char*> cases[] = {
+        {sha256, kPassed},
+        {sha384 + sha256, kPassed},
+        {sha384, kInvalid},
+        {"", kInvalid},
+    };
+    for (const auto& [digests, expected] : cases) {
+        writeFile("tool.sig", withDigestSet(genuine, digests));
+        EXPECT_EQ(verdict(kTeam), expected) << digests.size();
     }
 }
 
