@@ -6,10 +6,13 @@
 #include "UniqueFd.h"
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -42,13 +45,31 @@ Texts fileRecords(const std::string& suffix = "") {
     return recordsOf(test::lines(test::readFile(kPath + suffix)));
 }
 
-/// Lets this process make files of at most `bytes`. A write beyond that comes up short, as on a full disk.
+/// Lets this process make files of at most `bytes`. A write that crosses that size comes up short, as on a full disk;
+/// one that starts at it raises SIGXFSZ. For a child of `childStatus`, which it ends on failure.
 void allowFileSize(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        _exit(EXIT_FAILURE);
+    }
     limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        _exit(EXIT_FAILURE);
+    }
+}
+
+/// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
+/// it. The child's wait status: 0 when `work` returns.
+int childStatus(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        work();
+        _exit(EXIT_SUCCESS);
+    }
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
 }
 
 class Log : public test::Sandboxed {
@@ -168,15 +189,18 @@ TEST_F(Log, APathTooLongForTheSystemIsRefusedAndNotCut) {
     EXPECT_THAT(recordsOf(test::lines(test::readFile(longest))), ElementsAre("info work: taken"));
 }
 
-TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgain) {
+TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgainWithoutKillingTheHost) {
     logToFile(1'000'000, 1);
     write(WK_LEVEL_INFO, "first");
     const uintmax_t whole = fs::file_size(kPath);
-    allowFileSize(whole + 50); // Less than a line.
-    write(WK_LEVEL_INFO, "second");
-    EXPECT_EQ(fs::file_size(kPath), whole);
-    allowFileSize(RLIM_INFINITY);
-    write(WK_LEVEL_INFO, "third");
+    const int status = childStatus([&] {
+        allowFileSize(whole + 50); // Less than a line.
+        write(WK_LEVEL_INFO, "second");
+        write(WK_LEVEL_INFO, "again");
+        allowFileSize(RLIM_INFINITY);
+        write(WK_LEVEL_INFO, "third");
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
     EXPECT_THAT(fileRecords(), ElementsAre("info work: first", "info work: third"));
 }
 

@@ -163,20 +163,19 @@ void cutBack(int file, size_t count) {
 /// One write per line: nothing is held back, and lines of processes that share the file do not mix. A line that the
 /// file takes only in part, on a full disk or at a size limit, is taken out again: the next line would be glued to it,
 /// and a cut enciphered line cannot be read. So every line is in the file whole, or not at all.
+///
+/// A short write is final. Writing the rest would start at the size limit, where the system raises SIGXFSZ, and that
+/// kills a host that leaves the signal at its default action.
 bool appendLine(const UniqueFd& file, std::string_view text) {
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t count = ::write(file.get(), line + written, size - written);
-        if (count > 0) {
-            written += static_cast<size_t>(count);
-        } else if (count == 0 || errno != EINTR) {
-            break;
-        }
-    }
+    ssize_t count = 0;
+    do {
+        count = ::write(file.get(), line, size);
+    } while (count < 0 && errno == EINTR);
+    const size_t written = count > 0 ? static_cast<size_t>(count) : 0;
     if (written > 0 && written < size) {
         cutBack(file.get(), written);
     }
