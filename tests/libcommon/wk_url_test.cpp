@@ -36,7 +36,7 @@ TEST(Url, PartsAreTakenFromBeforeTheRestAlone) {
         {"https://h:65536", kFailed, kFailed, "h", 0, ""},
         {"https://h:100000", kFailed, kFailed, "h", 0, ""},
         {"https://h:http", kFailed, kFailed, "h", 0, ""},
-        {"https://h:80x/y", kFailed, kFailed, "h", 0, "/y"},
+        {"https://h:80x/y", kFailed, kFailed, "h", 80, "/y"}, // The number that the port starts with.
         {"https://[fe80::1]:8443/x", kFailed, kFailed, "[fe80::1]", 8443, "/x"},
         {"https://[::1]/x", kFailed, kFailed, "[::1]", 0, "/x"},
         {"https://%5bfe80::1%5D:8443/x", kFailed, kFailed, "%5bfe80::1%5D", 8443, "/x"},
@@ -74,7 +74,7 @@ TEST(Url, BuildsHttps) {
     EXPECT_EQ(textOf(wk_url_normalize, " \t"), kFailed);
     EXPECT_EQ(textOf(wk_url_normalize, "https://h:/x"), "https://h/x") << "an empty port is none";
     for (const char* url : {"https://h:99999/x", "https://h:65536", "https://h:-1/x", "https://h:+80/x",
-                            "https://h:8o/x", "https://[::1]:http/x"}) {
+                            "https://h:80x/y", "https://[::1]:http/x"}) {
         EXPECT_EQ(textOf(wk_url_normalize, url), kFailed) << url << ": fails rather than drop the port";
     }
 }

@@ -82,16 +82,22 @@ int copyOut(char* out, size_t size, string_view text) {
     return WK_SUCCESS;
 }
 
-/// The port, 0 for none, or nothing when what follows the colon is not a number from 0 to 65535.
-std::optional<uint16_t> portOf(const char* url) {
+/// The text after the colon of the port, up to the path; empty when there is none, or when an IPv6 host has no
+/// closing bracket.
+string_view portTextOf(const char* url) {
     const string_view hostAndPort = split(url).hostAndPort;
     const size_t searchFrom = wk_is_ipv6_url(url) == WK_SUCCESS ? endOfIpv6Host(hostAndPort) : 0;
     if (searchFrom == kNowhere) {
         WK_LOG_AS("wk_url_getport", WK_LEVEL_WARN, "No matching bracket for ipv6 url");
-        return 0;
+        return {};
     }
     const size_t colon = hostAndPort.find(':', searchFrom);
-    const string_view digits = colon == kNowhere ? "" : hostAndPort.substr(colon + 1);
+    return colon == kNowhere ? string_view{} : hostAndPort.substr(colon + 1);
+}
+
+/// The port for a rebuilt URL: 0 for none, or nothing when its text is not wholly a number from 0 to 65535.
+std::optional<uint16_t> wholePortOf(const char* url) {
+    const string_view digits = portTextOf(url);
     uint16_t port = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     const bool isNumber = error == std::errc{} && end == digits.data() + digits.size();
@@ -101,7 +107,7 @@ std::optional<uint16_t> portOf(const char* url) {
 /// An https URL with the host and port of `url`, followed by `rest`. Fails rather than drop a port that it cannot
 /// read, since the URL would then name another one.
 int rebuild(char* out, size_t size, const char* url, string_view rest) {
-    const std::optional<uint16_t> port = portOf(url);
+    const std::optional<uint16_t> port = wholePortOf(url);
     if (!port) {
         return WK_FAILURE;
     }
@@ -137,7 +143,13 @@ int wk_url_get_host_length(const char* url) {
 }
 
 uint16_t wk_url_getport(const char* url) {
-    return url ? portOf(url).value_or(0) : 0;
+    if (!url) {
+        return 0;
+    }
+    const string_view digits = portTextOf(url);
+    uint16_t port = 0; // Stays 0 when the text starts with no number, or with one out of range.
+    std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    return port;
 }
 
 int wk_url_getpath(char* out, size_t size, const char* url) {

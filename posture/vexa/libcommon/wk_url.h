@@ -16,7 +16,7 @@
 VEXA_C_API int wk_url_gethost(char* out, size_t size, const char* url);
 /// The length up to the first colon, even between brackets; -1 for null.
 VEXA_C_API int wk_url_get_host_length(const char* url);
-/// 0 when there is no valid port.
+/// The number that the port text starts with; 0 when there is no port, no number or one above 65535.
 VEXA_C_API uint16_t wk_url_getport(const char* url);
 /// The rest, with any query; may be empty.
 VEXA_C_API int wk_url_getpath(char* out, size_t size, const char* url);
