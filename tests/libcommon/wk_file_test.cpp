@@ -135,7 +135,6 @@ TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
         EXPECT_EQ(wk_file_copy(source, "copy"), -1) << source;
         EXPECT_EQ(fs::file_size("copy"), bytes.size()) << source;
     }
-    EXPECT_EQ(wk_file_copy("source", "/dev/full"), -1);
 
     // A destination that leads elsewhere is refused, not followed.
     writeFile("victim", "kept");
@@ -147,6 +146,24 @@ TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
     EXPECT_EQ(readFile("victim"), "kept");
     EXPECT_FALSE(fs::exists("missing-victim"));
     EXPECT_EQ(fs::file_size("copy"), bytes.size());
+}
+
+TEST_F(FileAsRoot, CopyThatTheDiskCannotHoldFailsAndKeepsWhatItWrote) {
+    test::mountSmallDisk("disk", 16);
+    std::string bytes(40'000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i % 251);
+    }
+    writeFile("source", bytes);
+    const size_t descriptors = test::openDescriptors();
+
+    EXPECT_EQ(wk_file_copy("source", "disk/copy"), -1);
+    EXPECT_EQ(test::openDescriptors(), descriptors);
+    const std::string kept = readFile("disk/copy");
+    EXPECT_GT(kept.size(), 0U) << "the copy was opened and written to";
+    EXPECT_LT(kept.size(), bytes.size());
+    EXPECT_EQ(kept, bytes.substr(0, kept.size()));
+    EXPECT_EQ(readFile("source"), bytes);
 }
 
 TEST_F(File, RenameIsTriedAgainAfterEachPause) {
