@@ -45,9 +45,10 @@ std::optional<std::vector<std::string>> wk_directory_list(const std::string& pat
 
 // Trees. However deep one is, a walk needs little stack and few descriptors.
 
-/// Follows links in the source and none in the copy. Copies all that it can, and fails when anything is left out: what
-/// cannot be read or written, a device or pipe, a directory that leads back up the tree or into the copy, and what a
-/// link in the copy stands in the place of.
+/// Follows links in the source. In the copy, refuses a link found where it is about to make a folder or write a file;
+/// a folder that is swapped for a link after that check is followed, so the copy's place must be closed to others.
+/// Copies all that it can, and fails when anything is left out: what cannot be read or written, a device or pipe, a
+/// directory that leads back up the tree or into the copy, and what a link in the copy stands in the place of.
 VEXA_C_API int wk_directory_copy(const char* source, const char* destination);
 
 /// Follows no link, not even one that appears meanwhile, and refuses a `path` that is one. Leaves what belongs to root,
