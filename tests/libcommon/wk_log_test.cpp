@@ -196,12 +196,25 @@ TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgainWithoutKillingTheHost)
     const int status = childStatus([&] {
         allowFileSize(whole + 50); // Less than a line.
         write(WK_LEVEL_INFO, "second");
+        allowFileSize(whole); // The file is at the limit.
         write(WK_LEVEL_INFO, "again");
         allowFileSize(RLIM_INFINITY);
         write(WK_LEVEL_INFO, "third");
     });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
     EXPECT_THAT(fileRecords(), ElementsAre("info work: first", "info work: third"));
+}
+
+TEST_F(LogAsRoot, ALineThatAFullDiskTakesOnlyInPartIsTakenOutAgain) {
+    test::mountSmallDisk("disk", 16);
+    ASSERT_EQ(wk_log_configure(0, WK_LEVEL_ALL, 0, "disk/app.log", nullptr, "app"), 0);
+    const std::string text(3000, 'x'); // Five lines fit, and a sixth in part.
+    for (int line = 0; line < 7; ++line) {
+        write(WK_LEVEL_INFO, text);
+    }
+    const std::string log = test::readFile("disk/app.log");
+    EXPECT_TRUE(log.ends_with('\n'));
+    EXPECT_EQ(recordsOf(test::lines(log)), Texts(5, "info work: " + text));
 }
 
 TEST_F(Log, RotationKeepsTheNewestCopies) {

@@ -161,16 +161,19 @@ void cutBack(int file, size_t count) {
 }
 
 /// One write per line: nothing is held back, and lines of processes that share the file do not mix. A line that the
-/// file takes only in part, on a full disk or at a size limit, is taken out again: the next line would be glued to it,
-/// and a cut enciphered line cannot be read. So every line is in the file whole, or not at all.
+/// file takes only in part, as on a full disk, is taken out again: the next line would be glued to it, and a cut
+/// enciphered line cannot be read. So every line is in the file whole, or not at all.
 ///
-/// A short write is final. Writing the rest would start at the size limit, where the system raises SIGXFSZ, and that
-/// kills a host that leaves the signal at its default action.
+/// No write starts at the file size limit, where the system raises SIGXFSZ, which kills a host that leaves the signal
+/// at its default action: a line that would cross the limit is not written, and a short write is final.
 bool appendLine(const UniqueFd& file, std::string_view text) {
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
+    if (wk_file_room_below_size_limit(file.get()) < size) {
+        return false;
+    }
     ssize_t count = 0;
     do {
         count = ::write(file.get(), line, size);
