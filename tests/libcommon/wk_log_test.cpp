@@ -196,7 +196,8 @@ TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgainWithoutKillingTheHost)
     const int status = childStatus([&] {
         allowFileSize(whole + 50); // Less than a line.
         write(WK_LEVEL_INFO, "second");
-        allowFileSize(whole); // The file is at the limit.
+        allowFileSize(whole); // The file is at the limit, which its next opening notes.
+        wk_log_set_file_path(kPath);
         write(WK_LEVEL_INFO, "again");
         allowFileSize(RLIM_INFINITY);
         write(WK_LEVEL_INFO, "third");

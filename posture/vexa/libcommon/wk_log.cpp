@@ -17,6 +17,7 @@
 #include <atomic>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -52,6 +53,9 @@ struct wk_log_state {
     int32_t backupCount = 5;
     /// While set, the logger's own records about the file cannot start another rotation.
     bool opening = false;
+    /// Whether the process had a file size limit when the file was opened. Hosts set one, if at all, before they load
+    /// us, and looking for one before every line would add a system call to each.
+    bool sizeLimited = false;
 
     uint32_t reserved = 0;
     wk_log_callback callback = nullptr;
@@ -165,13 +169,14 @@ void cutBack(int file, size_t count) {
 /// enciphered line cannot be read. So every line is in the file whole, or not at all.
 ///
 /// No write starts at the file size limit, where the system raises SIGXFSZ, which kills a host that leaves the signal
-/// at its default action: a line that would cross the limit is not written, and a short write is final.
-bool appendLine(const UniqueFd& file, std::string_view text) {
+/// at its default action: a short write is final, and under a limit a line that would cross it is not written.
+bool appendLine(const wk_log_state& state, std::string_view text) {
+    const UniqueFd& file = state.file;
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    if (wk_file_room_below_size_limit(file.get()) < size) {
+    if (state.sizeLimited && wk_file_room_below_size_limit(file.get()) < size) {
         return false;
     }
     ssize_t count = 0;
@@ -191,7 +196,7 @@ bool appendLine(const UniqueFd& file, std::string_view text) {
 void writeKeyLine(wk_log_state& state) {
     LineCipher::Buffer buffer;
     const std::string_view keyLine = state.cipher.logKeyInfo(buffer);
-    const bool written = !keyLine.empty() && appendLine(state.file, keyLine);
+    const bool written = !keyLine.empty() && appendLine(state, keyLine);
     if (!keyLine.empty() && !written) {
         state.file.close();
     }
@@ -233,6 +238,8 @@ void open_logfile(wk_log_state& state) {
     const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
 
     state.file = openForAppending(state.filePath);
+    rlimit sizeLimit{};
+    state.sizeLimited = getrlimit(RLIMIT_FSIZE, &sizeLimit) != 0 || sizeLimit.rlim_cur != RLIM_INFINITY;
     if (!state.file) {
         reportOpenFailure(state.filePath, errno);
     } else if (g_fileMask.encrypts()) {
@@ -257,7 +264,7 @@ void wk_log_file_write(wk_log_state& state, std::string_view text) {
     if (!state.file) {
         return;
     }
-    appendLine(state.file, text);
+    appendLine(state, text);
     if (!state.opening && lseek(state.file.get(), 0, SEEK_CUR) >= state.maxFileSize) {
         close_logfile(state);
         open_logfile(state);
