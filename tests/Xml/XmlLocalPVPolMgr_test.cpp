@@ -11,6 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using Info = LocalPVPolicyInfo;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -165,6 +166,7 @@ TEST_F(LocalPolicy, GeneratorSkipsWrongArgumentsAndSortsTheRest) {
                     "<ServerName>beta</ServerName>",
                     "<ServerName>gamma</ServerName></AuthorizedServerList></UpdatePolicy>", "</PontivoLocalPolicy>"));
     const std::string warning = "warn GenerateLocalPolicy: ";
+    EXPECT_THAT(log.places(), Each(test::LiesInItsFunction()));
     EXPECT_THAT(log.take(),
                 ElementsAre(warning + "yes is not an allowed value for policy BypassDownloader",
                             warning + "ignoring undefined abbreviation FM",
@@ -183,6 +185,7 @@ TEST_F(LocalPolicy, GeneratorSkipsWrongArgumentsAndSortsTheRest) {
 TEST_F(LocalPolicy, AValueThatXmlCannotHoldDoesNotSpoilTheFile) {
     ASSERT_TRUE(generate({"rpc=All\x1B", "upal=m\xFCnchen", "upal=münchen", "upsu=false"}));
     const std::string warning = "warn GenerateLocalPolicy: ";
+    EXPECT_THAT(log.places(), Each(test::LiesInItsFunction()));
     EXPECT_THAT(log.take(),
                 ElementsAre(warning + "All\x1B is not an allowed value for policy RestrictPreferenceCaching",
                             warning + "m\xFCnchen is not an allowed value for policy AuthorizedServerList"));

@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -169,6 +170,7 @@ TEST_F(Catalog, BindingAgainReportsTheCharsetOfTheMappedFile) {
         m_log.take();
         MsgCatalog::initCatalog();
         MsgCatalog::init("Pontivo", "", locale);
+        EXPECT_THAT(m_log.places(), Each(test::LiesInItsFunction()));
         return m_log.take();
     };
     EXPECT_EQ(lookUp("Yes"), "Ja");

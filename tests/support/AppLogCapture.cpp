@@ -3,6 +3,7 @@
 #include "AppLog.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace test {
@@ -44,6 +45,23 @@ std::string reduce(Logging::MessageID id, std::string_view text) {
     return record.append(text);
 }
 
+/// Records of the other kinds name no place.
+std::optional<LogPlace> placeOf(Logging::MessageID id, std::string_view text) {
+    if (id != Logging::MID_DEBUG_MESSAGE && id != Logging::MID_DEBUG_RETURN_CODE) {
+        return std::nullopt;
+    }
+    // Both open with "Function: %s\nFile: %s\nLine: %d\n".
+    const auto field = [&](std::string_view name) {
+        text.remove_prefix(std::min(text.find(name) + name.size(), text.size()));
+        const std::string value{text.substr(0, text.find('\n'))};
+        text.remove_prefix(value.size());
+        return value;
+    };
+    LogPlace place{.function = field("Function: "), .file = field("File: ")};
+    place.line = std::stoul(field("Line: "));
+    return place;
+}
+
 } // namespace
 
 class AppLogCapture::Backend : public ILogger {
@@ -54,6 +72,9 @@ public:
                  Logging::DebugImportance importance) override {
         const std::lock_guard lock{m_capture.m_mutex};
         m_capture.m_records.push_back(wordFor(importance) + " " + reduce(id, text));
+        if (std::optional<LogPlace> place = placeOf(id, text)) {
+            m_capture.m_places.push_back(std::move(*place));
+        }
         return 0;
     }
 
@@ -77,7 +98,13 @@ std::vector<std::string> AppLogCapture::records() const {
 
 std::vector<std::string> AppLogCapture::take() {
     const std::lock_guard lock{m_mutex};
+    m_places.clear();
     return std::exchange(m_records, {});
+}
+
+std::vector<LogPlace> AppLogCapture::places() const {
+    const std::lock_guard lock{m_mutex};
+    return m_places;
 }
 
 } // namespace test

@@ -1,6 +1,8 @@
 // What the logging frame of the common classes was given during a test.
 #pragma once
 
+#include "LogPlaces.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,12 +29,15 @@ public:
     std::vector<std::string> records() const;
     /// The same, and forgets them.
     std::vector<std::string> take();
+    /// Where the records so far say they come from.
+    std::vector<LogPlace> places() const;
 
 private:
     class Backend;
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_records;
+    std::vector<LogPlace> m_places;
     std::unique_ptr<CAppLog> m_frame;
 };
 

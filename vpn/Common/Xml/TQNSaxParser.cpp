@@ -17,11 +17,11 @@ using platform::textOf;
 
 constexpr size_t kErrorTextSize = 2048;
 
-/// Null, and logged for `callback`, when there is no manager to tell.
-const UserData* receiverOf(void* context, const char* callback) {
+/// Null, and logged for the callback at `site`, when there is no manager to tell.
+const UserData* receiverOf(void* context, const LogSite& site) {
     const auto* userData = static_cast<const UserData*>(static_cast<xmlParserCtxt*>(context)->_private);
     if (!userData || !userData->manager) {
-        APP_LOG_AS(callback, Error, "No XML Manager provided.");
+        APP_LOG_AT(site, Error, "No XML Manager provided.");
         return nullptr;
     }
     return userData;

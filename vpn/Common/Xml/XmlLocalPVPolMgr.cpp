@@ -178,18 +178,17 @@ bool XmlLocalPVPolMgr::GenerateLocalPolicy(char** arguments, int count, bool ove
     ElementValues updatePolicy;
     for (const char* argument : std::span(arguments, static_cast<size_t>(count))) {
         if (argument) {
-            takeArgument(argument, topLevel, updatePolicy);
+            takeArgument(__func__, argument, topLevel, updatePolicy);
         }
     }
     return writeLocalPolicy(topLevel, updatePolicy);
 }
 
-void XmlLocalPVPolMgr::takeArgument(const std::string& argument, ElementValues& topLevel,
+void XmlLocalPVPolMgr::takeArgument(const LogSite& site, const std::string& argument, ElementValues& topLevel,
                                     ElementValues& updatePolicy) const {
-    constexpr char kOperation[] = "GenerateLocalPolicy";
     const size_t equals = argument.find('=');
     if (equals == argument.npos) {
-        APP_LOG_AS(kOperation, Warning,
+        APP_LOG_AT(site, Warning,
                    "ignoring invalid argument %s. Arguments in the form policy_abbreviation=value expected",
                    argument.c_str());
         return;
@@ -201,19 +200,19 @@ void XmlLocalPVPolMgr::takeArgument(const std::string& argument, ElementValues& 
     }
     const auto known = m_settings.find(abbreviation);
     if (known == m_settings.end()) {
-        APP_LOG_AS(kOperation, Warning, "ignoring undefined abbreviation %s", abbreviation.c_str());
+        APP_LOG_AT(site, Warning, "ignoring undefined abbreviation %s", abbreviation.c_str());
         return;
     }
     const LocalPolicySetting& setting = known->second;
     // One character that XML lacks would cost the reader every setting behind it.
     if (!valueIsAllowed(setting, value) || !platform::fitsXml(value)) {
-        APP_LOG_AS(kOperation, Warning, "%s is not an allowed value for policy %s", value.c_str(),
+        APP_LOG_AT(site, Warning, "%s is not an allowed value for policy %s", value.c_str(),
                    setting.elementName.c_str());
         return;
     }
     ElementValues& values = setting.placement == Placement::Root ? topLevel : updatePolicy;
     if (!values.emplace(setting.elementName, value).second) {
-        APP_LOG_AS(kOperation, Warning, "ignoring duplicate policy arg %s. The first value will be used",
+        APP_LOG_AT(site, Warning, "ignoring duplicate policy arg %s. The first value will be used",
                    setting.elementName.c_str());
     }
 }

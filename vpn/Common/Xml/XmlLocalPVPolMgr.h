@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+struct LogSite;
+
 /// What the generator knows of one setting.
 struct LocalPolicySetting {
     /// The element's parent.
@@ -99,7 +101,9 @@ private:
         bool inServerList = false;
     };
 
-    void takeArgument(const std::string& argument, ElementValues& topLevel, ElementValues& updatePolicy) const;
+    /// Logs for the operation at `site`.
+    void takeArgument(const LogSite& site, const std::string& argument, ElementValues& topLevel,
+                      ElementValues& updatePolicy) const;
     void applyText(const std::string& element, const std::string& text);
 
     bool m_bFileFipsMode = false;

@@ -43,7 +43,8 @@ const ScopeExit g_releaseAtUnload{[] {
     std::string().swap(*MsgCatalog::sm_tstrLocalizationPath);
 }};
 
-bool hasSupportedCharset() {
+/// Logs for the operation at `site`.
+bool hasSupportedCharset(const LogSite& site) {
     if (*msgCurrentCharset() == '\0') {
         msgGetText("DummyMessageToForceMessageCatSetup");
     }
@@ -52,10 +53,10 @@ bool hasSupportedCharset() {
         return true;
     }
     if (strcasecmp(charset, "utf-8") != 0) {
-        APP_LOG_AS("setCatalog", Error, "The specified character set <%s> is unsupported.", charset);
+        APP_LOG_AT(site, Error, "The specified character set <%s> is unsupported.", charset);
         return false;
     }
-    APP_LOG_AS("setCatalog", Information, "The character set is utf-8.");
+    APP_LOG_AT(site, Information, "The character set is utf-8.");
     return true;
 }
 
@@ -181,7 +182,7 @@ bool MsgCatalog::setCatalog(const std::string& catalog, const std::string& defau
         getEmbeddedLocalizationPath(directory);
         msgBindTextDomain(defaultCatalog.c_str(), directory.c_str());
     }
-    return hasSupportedCharset();
+    return hasSupportedCharset(__func__);
 }
 
 void MsgCatalog::initCatalog() {
