@@ -1,6 +1,8 @@
 // What the posture logger was given during a test.
 #pragma once
 
+#include "LogPlaces.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,8 @@ public:
     std::vector<std::string> records() const;
     /// The same, and forgets them.
     std::vector<std::string> take();
+    /// Where the records not yet taken say they come from.
+    std::vector<LogPlace> places() const;
 
 private:
     std::string m_path;

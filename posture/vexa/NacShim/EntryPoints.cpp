@@ -16,13 +16,13 @@ constexpr PluginInterfaceInfo kInterfaces[] = {
     {PRESENTATION_C_INTERFACE_NAME, PRESENTATION_INTERFACE_VERSION},
 };
 
-bool isInterfaceOf(const char* function, std::string_view expected, const char* name) {
+bool isInterfaceOf(const WkLogSite& site, std::string_view expected, const char* name) {
     if (!name) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "NULL interface name");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "NULL interface name");
         return false;
     }
     if (name != expected) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "Wrong create method for interface '%s'", name);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Wrong create method for interface '%s'", name);
         return false;
     }
     return true;

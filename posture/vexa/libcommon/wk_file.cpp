@@ -41,9 +41,9 @@ bool copyBytes(int from, int to) {
     return true;
 }
 
-int notImplemented(const char* function, const char* path) {
+int notImplemented(const WkLogSite& site, const char* path) {
     if (!wk_is_null_or_empty(path)) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "function, %s, not implemented", function);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "function, %s, not implemented", site.function);
     }
     return WK_FAILURE;
 }

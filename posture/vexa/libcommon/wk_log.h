@@ -35,12 +35,42 @@ using wk_log_callback = void (*)(uint32_t level, const char* text);
 #define WK_LOG_DEBUG(...) WK_LOG(WK_LEVEL_DEBUG, __VA_ARGS__)
 #define WK_LOG_TRACE(...) WK_LOG(WK_LEVEL_TRACE, __VA_ARGS__)
 #define WK_LOG(level, ...) WK_LOG_AS(__func__, level, __VA_ARGS__)
-/// For a helper or a lambda, whose records belong to the operation `function`.
+/// For code whose records belong to the operation `function`, such as a lambda in it. A helper that serves several
+/// operations takes a WkLogSite instead, so that its records name the line that called it.
 #define WK_LOG_AS(function, level, ...) wk_log_write(level, 0, __FILE_NAME__, function, __LINE__, __VA_ARGS__)
 #define WK_LOG_SENSITIVE(level, ...) wk_log_write(level, 1, __FILE_NAME__, __func__, __LINE__, __VA_ARGS__)
 /// Appends the text of `errno`.
 #define WK_LOG_ERRNO(level, ...) WK_LOG_ERRNO_AS(__func__, level, __VA_ARGS__)
 #define WK_LOG_ERRNO_AS(function, level, ...) wk_last_strerror(level, __FILE_NAME__, function, __LINE__, __VA_ARGS__)
+
+/// Where a record comes from: an operation, and the line in it that logs or that calls a helper to log for it. A helper
+/// that logs takes one, and its caller passes `__func__`: the file and line are those of the call.
+struct WkLogSite {
+    // Implicit, so that a call reads `helper(__func__, ...)`. The builtins are those behind std::source_location, which
+    // not every compiler of ours has yet.
+    WkLogSite(const char* operation, const char* sourceFile = __builtin_FILE(), int sourceLine = __builtin_LINE())
+        : function(operation), file(baseName(sourceFile)), line(sourceLine) {}
+
+    const char* function;
+    /// Without its folders, as the logger's other callers name it.
+    const char* file;
+    int line;
+
+private:
+    static const char* baseName(const char* path) {
+        const char* name = path;
+        for (const char* at = path; *at; ++at) {
+            if (*at == '/') {
+                name = at + 1;
+            }
+        }
+        return name;
+    }
+};
+
+#define WK_LOG_AT(site, level, ...) wk_log_write(level, 0, (site).file, (site).function, (site).line, __VA_ARGS__)
+#define WK_LOG_ERRNO_AT(site, level, ...) \
+    wk_last_strerror(level, (site).file, (site).function, (site).line, __VA_ARGS__)
 
 /// Writes one record, and leaves `errno` as it was. A record that no sink takes is not even formatted.
 VEXA_C_API void wk_log_write(uint32_t level, int sensitive, const char* file, const char* function, int line,

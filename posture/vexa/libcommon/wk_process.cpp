@@ -127,9 +127,9 @@ wk_process_info* appendEntry(ProcessList& list, const kinfo_proc& entry) {
     return record;
 }
 
-bool checkPathDelimiter(const char* operation, const char* path) {
+bool checkPathDelimiter(const WkLogSite& site, const char* path) {
     if (!std::strchr(path, '/')) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "Cannot find path delimiter in full path");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Cannot find path delimiter in full path");
         return false;
     }
     return true;

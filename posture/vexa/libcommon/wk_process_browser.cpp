@@ -12,21 +12,21 @@ namespace {
 
 constexpr size_t kUrlSize = 2084;
 
-int openInBrowser(const char* operation, CFURLRef url) {
+int openInBrowser(const WkLogSite& site, CFURLRef url) {
     const void* values[] = {url};
     const CFRef<CFArrayRef> urls{CFArrayCreate(kCFAllocatorDefault, values, 1, nullptr)};
     if (!urls) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "CFArrayCreate failed");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "CFArrayCreate failed");
         return WK_FAILURE;
     }
     FSRef browser{};
     if (const OSStatus status = LSGetApplicationForURL(url, kLSRolesAll, &browser, nullptr)) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "LSGetApplicationForURL failed (%d)", status);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "LSGetApplicationForURL failed (%d)", status);
         return WK_FAILURE;
     }
     const LSApplicationParameters parameters{.version = 0, .flags = kLSLaunchDefaults, .application = &browser};
     if (const OSStatus status = LSOpenURLsWithRole(urls.get(), kLSRolesAll, nullptr, &parameters, nullptr, 0)) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "LSOpenURLsWithRole failed (%d)", status);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "LSOpenURLsWithRole failed (%d)", status);
         return WK_FAILURE;
     }
     return WK_SUCCESS;

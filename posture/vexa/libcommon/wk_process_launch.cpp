@@ -17,32 +17,32 @@ constexpr int kNoFlags = 0;
 
 enum class Kinship { Child, Detached };
 
-void logLaunch(const char* operation, const char* const* vector) {
+void logLaunch(const WkLogSite& site, const char* const* vector) {
     char text[kLaunchTextSize] = "";
     for (; *vector; ++vector) {
         wk_strlcatA(text, *vector, sizeof text);
         wk_strlcatA(text, " ", sizeof text);
     }
-    WK_LOG_AS(operation, WK_LEVEL_DEBUG, "launching process (%s)", text);
+    WK_LOG_AT(site, WK_LEVEL_DEBUG, "launching process (%s)", text);
 }
 
-int launch(const char* operation, Kinship kinship, const char* path, int argc, char** argv, const char* signer) {
+int launch(const WkLogSite& site, Kinship kinship, const char* path, int argc, char** argv, const char* signer) {
     if (!path || (argc > 0 && !argv) || wk_file_verify(path, signer, WK_SIGNATURE_CODE) != WK_SUCCESS) {
         return kNotStarted;
     }
     const char* vector[1 + kMaxArguments + 1] = {path};
     for (int i = 0; i < argc && argv[i]; ++i) {
         if (i == kMaxArguments) {
-            WK_LOG_AS(operation, WK_LEVEL_ERROR, "too many arguments for (%s)", path);
+            WK_LOG_AT(site, WK_LEVEL_ERROR, "too many arguments for (%s)", path);
             return kNotStarted;
         }
         vector[1 + i] = argv[i];
     }
-    logLaunch(operation, vector);
+    logLaunch(site, vector);
     const platform::Spawner spawner;
     const pid_t child = kinship == Kinship::Child ? spawner.start(vector) : platform::startDetached(spawner, vector);
     if (child < 0) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "error forking process.");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "error forking process.");
         return kNotStarted;
     }
     return child;

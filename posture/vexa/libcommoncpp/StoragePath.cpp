@@ -23,27 +23,27 @@ constexpr bool kOfExecutable = true;
 constexpr bool kOfProcess = false;
 
 /// What `lookUp` writes into a buffer. Empty, after the error `complaint`, when it fails.
-std::string pathFrom(int (*lookUp)(char*, int), const char* function, const char* complaint) {
+std::string pathFrom(int (*lookUp)(char*, int), const WkLogSite& site, const char* complaint) {
     char path[WK_MAX_PATH];
     if (lookUp(path, sizeof path) != WK_SUCCESS) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "%s", complaint);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "%s", complaint);
         return {};
     }
     return path;
 }
 
-bool setPostureHome(const char* function) {
+bool setPostureHome(const WkLogSite& site) {
     if (wk_path_set_home_path(kPostureApp) != WK_SUCCESS) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "Couldn't set home path name");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Couldn't set home path name");
         return false;
     }
     return true;
 }
 
-std::optional<std::string> consoleHome(const char* function) {
+std::optional<std::string> consoleHome(const WkLogSite& site) {
     std::string home;
     if (getUserPathFromService(home) != WK_SUCCESS) {
-        WK_LOG_AS(function, WK_LEVEL_ERROR, "Couldn't retrieve user directory path");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Couldn't retrieve user directory path");
         return std::nullopt;
     }
     return home;

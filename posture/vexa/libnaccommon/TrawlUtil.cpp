@@ -27,10 +27,10 @@ bool isBundleName(std::string_view name) {
     return stampEnd != name.npos && name.substr(stampEnd) == kBundleExtension;
 }
 
-std::optional<std::vector<std::string>> listBundles(const std::string& folder, const char* function) {
+std::optional<std::vector<std::string>> listBundles(const std::string& folder, const WkLogSite& site) {
     auto names = wk_directory_list(folder);
     if (!names) {
-        WK_LOG_ERRNO_AS(function, WK_LEVEL_ERROR, "Unable to access AutoTrawlBundle Folder");
+        WK_LOG_ERRNO_AT(site, WK_LEVEL_ERROR, "Unable to access AutoTrawlBundle Folder");
         return std::nullopt;
     }
     std::erase_if(*names, std::not_fn(isBundleName));

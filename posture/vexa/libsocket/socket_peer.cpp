@@ -15,15 +15,15 @@ namespace {
 
 constexpr char kLookup[] = "socket_get_peer_process_info_impl";
 
-bool checkIpv4Stream(const char* operation, const socket_handle* handle, bool hasOutputs) {
+bool checkIpv4Stream(const WkLogSite& site, const socket_handle* handle, bool hasOutputs) {
     if (!handle || !hasOutputs) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "Invalid input parameter");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Invalid input parameter");
     } else if (handle->fd == -1) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "Invalid socket_desc");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Invalid socket_desc");
     } else if (handle->domain != AF_INET) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "Unsupported peer socket family (%d)", handle->domain);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Unsupported peer socket family (%d)", handle->domain);
     } else if (handle->type != SOCK_STREAM) {
-        WK_LOG_AS(operation, WK_LEVEL_ERROR, "Expected peer socket(TCP)");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Expected peer socket(TCP)");
     } else {
         return true;
     }

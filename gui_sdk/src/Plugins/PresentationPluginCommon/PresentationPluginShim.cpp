@@ -21,18 +21,18 @@ struct CPresentationPluginShim::EntryPoints {
 
     /// Runs `work(shim)`. A null handle and an exception give false or PLUGIN_FAILURE.
     template <typename Work>
-    static auto withShim(const char* function, void* handle, Work work) {
+    static auto withShim(const WkLogSite& site, void* handle, Work work) {
         constexpr auto kFailure = kFailureOf<std::invoke_result_t<Work, Shim&>>;
         if (!handle) {
-            WK_LOG_AS(function, WK_LEVEL_ERROR, "NULL shim handle");
+            WK_LOG_AT(site, WK_LEVEL_ERROR, "NULL shim handle");
             return kFailure;
         }
-        return shieldHost(function, kFailure, [&] { return work(*static_cast<Shim*>(handle)); });
+        return shieldHost(site, kFailure, [&] { return work(*static_cast<Shim*>(handle)); });
     }
 
     template <typename Operation, typename... Arguments>
-    static auto forward(const char* function, void* handle, Operation operation, Arguments... arguments) {
-        return withShim(function, handle, [&](Shim& shim) { return (shim.m_pPlugin->*operation)(arguments...); });
+    static auto forward(const WkLogSite& site, void* handle, Operation operation, Arguments... arguments) {
+        return withShim(site, handle, [&](Shim& shim) { return (shim.m_pPlugin->*operation)(arguments...); });
     }
 
     static bool SupportsInterface(void* handle, const char* name, int version) {
