@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gmock/gmock.h>
+#include <ostream>
 #include <string>
 
 namespace test {
@@ -13,6 +14,10 @@ struct LogPlace {
     std::string file;
     size_t line = 0;
 };
+
+inline void PrintTo(const LogPlace& place, std::ostream* out) {
+    *out << place.function << " at " << place.file << ":" << place.line;
+}
 
 /// The first line of the definition that holds the place's line: the nearest line before it that starts in the first
 /// column and is not a brace, a comment or a directive. Empty when the file cannot be found.

@@ -35,28 +35,28 @@ int _send(MsgType type, const Record& record) {
     return wk_result(g_ipcWrap->Send(message));
 }
 
-#define LOG_HANDLER(level, ...) WK_LOG_AS("MessageHandler", level, __VA_ARGS__)
+// These helpers log for the operation at `site`.
 
-void logCall(const char* operation) {
-    LOG_HANDLER(WK_LEVEL_TRACE, "Calling INacApiCB::%s", operation);
+void logCall(const WkLogSite& site, const char* operation) {
+    WK_LOG_AT(site, WK_LEVEL_TRACE, "Calling INacApiCB::%s", operation);
 }
 
 /// Calls `operation` with the record in `payload`. False when that is not what the payload holds.
 template <CodecRecord Record>
-bool deliver(const std::string& payload, INacApiCB& callback, int (INacApiCB::*operation)(const Record&),
-             const char* name) {
+bool deliver(const WkLogSite& site, const std::string& payload, INacApiCB& callback,
+             int (INacApiCB::*operation)(const Record&), const char* name) {
     Record record;
     if (codec::decode(record, payload) != CODEC_OK) {
         return false;
     }
-    logCall(name);
+    logCall(site, name);
     (callback.*operation)(record);
     return true;
 }
 
 /// False when the message is dropped.
-bool dispatch(const InterModuleMessage& message, INacApiCB& callback) {
-#define DELIVER(operation) deliver(message.payload, callback, &INacApiCB::operation, #operation)
+bool dispatch(const WkLogSite& site, const InterModuleMessage& message, INacApiCB& callback) {
+#define DELIVER(operation) deliver(site, message.payload, callback, &INacApiCB::operation, #operation)
 
     switch (message.type) {
     case MSG_SU_STEP_STATUS:
@@ -78,18 +78,18 @@ bool dispatch(const InterModuleMessage& message, INacApiCB& callback) {
     case MSG_AU_PROFILE_CHANGED:
         return DELIVER(ProfileChangeNotification);
     case MSG_SU_NOTIFICATION_WINDOW:
-        logCall("ShowNotificationWindow");
+        logCall(site, "ShowNotificationWindow");
         callback.ShowNotificationWindow(message.payload);
         return true;
     case MSG_SU_CLOSE_POPUPS:
-        logCall("CloseAllPopups");
+        logCall(site, "CloseAllPopups");
         callback.CloseAllPopups();
         return true;
     case MSG_INVALID_TYPE:
-        LOG_HANDLER(WK_LEVEL_ERROR, "Unknown message type");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Unknown message type");
         return false;
     default:
-        LOG_HANDLER(WK_LEVEL_ERROR, "Unexpected message type");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Unexpected message type");
         return false;
     }
 }
@@ -208,7 +208,7 @@ void NacApi::MessageHandler(const InterModuleMessage& message) {
         return;
     }
     WK_LOG_TRACE("Received message: %s", MsgTypeName(message.type));
-    if (!dispatch(message, *callback)) {
+    if (!dispatch(__func__, message, *callback)) {
         WK_LOG_ERROR("IPC message decode failed");
     }
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 struct AnsweredPopup;
+struct WkLogSite;
 struct StatGroup;
 struct StatRow;
 
@@ -217,7 +218,8 @@ private:
     void showApplication();
     /// Sets one of the host's own switches, such as `window::Show`.
     void tellApplication(const char* verb);
-    int openNotificationLink();
+    /// Logs for the operation at `site`.
+    int openNotificationLink(const WkLogSite& site);
 
     // ShimRequirements.cpp: the lists of requirements and the active one
 
@@ -251,7 +253,9 @@ private:
     // ShimPopups.cpp
 
     /// Returns the key under which the popup counts as open; nothing for bad data.
-    std::optional<std::string> buildPopup(XmlUINotice& notice, const PopupMsg& popup, const PopupReplies& replies);
+    /// Logs for the operation at `site`.
+    std::optional<std::string> buildPopup(const WkLogSite& site, XmlUINotice& notice, const PopupMsg& popup,
+                                          const PopupReplies& replies);
     void buildCustomPopup(XmlUINotice& notice, const std::string& text, const PopupReplies& replies);
     void buildUsagePolicyPopup(XmlUINotice& notice, const std::string& text, const PopupReplies& replies);
     void buildSaveAsPopup(XmlUINotice& notice, const std::string& text, const PopupReplies& replies);
@@ -298,7 +302,8 @@ private:
 
     // ShimEvents.cpp: what the user does
 
-    int handleEvent(UiEventCode code, XmlUIEvent& event);
+    /// Logs for the operation at `site`.
+    int handleEvent(const WkLogSite& site, UiEventCode code, XmlUIEvent& event);
     /// For the active requirement.
     void sendAction(NACACTION action);
     void sendAvailability(std::initializer_list<Button> buttons, Availability availability);

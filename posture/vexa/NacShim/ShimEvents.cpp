@@ -27,11 +27,11 @@ int CNacApiShim::EventNotification(const char* xml) {
         }
         const UiEventCode code{m_actionMap.Lookup(event.GetId().c_str())};
         sendApiLogEvent(code);
-        return handleEvent(code, event);
+        return handleEvent(kEventNotification, code, event);
     });
 }
 
-int CNacApiShim::handleEvent(UiEventCode code, XmlUIEvent& event) {
+int CNacApiShim::handleEvent(const WkLogSite& site, UiEventCode code, XmlUIEvent& event) {
     switch (code) {
     // The active requirement
     case UiEventCode::Start:
@@ -70,7 +70,7 @@ int CNacApiShim::handleEvent(UiEventCode code, XmlUIEvent& event) {
 
     // A notification
     case UiEventCode::OpenLink:
-        return openNotificationLink();
+        return openNotificationLink(site);
     case UiEventCode::Retry:
         sendAction(NACACTION_RETRY);
         ShowNotificationWindow("");
@@ -131,7 +131,7 @@ int CNacApiShim::handleEvent(UiEventCode code, XmlUIEvent& event) {
         break;
 
     case UiEventCode::None:
-        WK_LOG_AS(kEventNotification, WK_LEVEL_INFO, "Api Shim received an unknown event");
+        WK_LOG_AT(site, WK_LEVEL_INFO, "Api Shim received an unknown event");
         return PLUGIN_FAILURE;
     }
     return PLUGIN_SUCCESS;

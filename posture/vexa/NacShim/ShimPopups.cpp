@@ -73,7 +73,7 @@ int CNacApiShim::PopupNotification(const PopupMsg& popup) {
     notice.Root().SetAttribute(attr::Id, idOf(PopupStyle{popup.Style}));
     addPopupTitle(notice);
     addWithValue(notice.Root(), layout::Text, popup.Text);
-    const std::optional<std::string> key = buildPopup(notice, popup, replies);
+    const std::optional<std::string> key = buildPopup(__func__, notice, popup, replies);
     if (!key) {
         return kBadData;
     }
@@ -81,17 +81,15 @@ int CNacApiShim::PopupNotification(const PopupMsg& popup) {
     return kPopupShown;
 }
 
-std::optional<std::string> CNacApiShim::buildPopup(XmlUINotice& notice, const PopupMsg& popup,
+std::optional<std::string> CNacApiShim::buildPopup(const WkLogSite& site, XmlUINotice& notice, const PopupMsg& popup,
                                                    const PopupReplies& replies) {
-    constexpr char kFunction[] = "PopupNotification";
     const PopupStyle style{popup.Style};
     switch (style) {
     case PopupStyle::Question:
     case PopupStyle::SecondQuestion:
     case PopupStyle::ThirdQuestion:
         if (replies.empty() || replies.size() > kCustom.answers.size()) {
-            WK_LOG_AS(kFunction, WK_LEVEL_ERROR, "Invalid Custom Popup Data received %i",
-                      static_cast<int>(replies.size()));
+            WK_LOG_AT(site, WK_LEVEL_ERROR, "Invalid Custom Popup Data received %i", static_cast<int>(replies.size()));
             return std::nullopt;
         }
         closePopupIfOpen(kCustom.id);
@@ -126,7 +124,7 @@ std::optional<std::string> CNacApiShim::buildPopup(XmlUINotice& notice, const Po
         buildCancelConfirmation(notice, popup.Text);
         return popup_id::CancelConfirmation;
     }
-    WK_LOG_AS(kFunction, WK_LEVEL_ERROR, "Unknown popup type received %d", popup.Style);
+    WK_LOG_AT(site, WK_LEVEL_ERROR, "Unknown popup type received %d", popup.Style);
     return std::nullopt;
 }
 

@@ -34,11 +34,12 @@ HostText remedyText(bool automatic) {
 }
 
 /// Rows are numbered through the whole list, whichever group they are in. A group is null when it has no rows.
-void addRows(const RequirementList& list, XmlNode& required, XmlNode& optional, bool withDescriptions) {
+void addRows(const WkLogSite& site, const RequirementList& list, XmlNode& required, XmlNode& optional,
+             bool withDescriptions) {
     for (size_t position = 0; position < list.items.size(); ++position) {
         const RequirementItem& item = list.items[position];
         if (!item.isRequired() && !item.isOptional()) {
-            WK_LOG_AS("updatePostureOutlinelistBox", WK_LEVEL_ERROR, "Unknown requirement type skipped.");
+            WK_LOG_AT(site, WK_LEVEL_ERROR, "Unknown requirement type skipped.");
             continue;
         }
         XmlNode row = addWithId(item.isRequired() ? required : optional, layout::ListRow, std::to_string(position));
@@ -199,5 +200,5 @@ void CNacApiShim::updatePostureOutlinelistBox(XmlUINotice& notice, const char* l
     };
     XmlNode required = list.countRequired() > 0 ? addGroup(kRequiredGroup, HostText::Required) : XmlNode();
     XmlNode optional = list.countOptional() > 0 ? addGroup(kOptionalGroup, HostText::Optional) : XmlNode();
-    addRows(list, required, optional, inNotification || isWebAgent());
+    addRows(__func__, list, required, optional, inNotification || isWebAgent());
 }

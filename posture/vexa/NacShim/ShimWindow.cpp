@@ -103,7 +103,7 @@ int CNacApiShim::ShowNotificationWindow(const std::string& payload) {
     return PLUGIN_SUCCESS;
 }
 
-int CNacApiShim::openNotificationLink() {
+int CNacApiShim::openNotificationLink(const WkLogSite& site) {
     // A link outlasts the notification that brought it, and a later one cannot vouch for it.
     if (!m_bServerTrusted || m_bLinkUntrusted) {
         PopupNotification({.Style = static_cast<int32_t>(PopupStyle::SecondError),
@@ -112,8 +112,7 @@ int CNacApiShim::openNotificationLink() {
         return kLinkNotOpened;
     }
     if (const int result = wk_launch_default_browser(m_linkUrl.c_str(), m_linkUrl.size()); result < 0) {
-        WK_LOG_AS("EventNotification", WK_LEVEL_ERROR, "Failed to launch link in browser. Error code returned = %d.",
-                  result);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Failed to launch link in browser. Error code returned = %d.", result);
         return kLinkNotOpened;
     }
     XmlUINotice notice = newNotice(NoticeType::Update);

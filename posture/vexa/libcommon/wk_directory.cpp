@@ -214,8 +214,8 @@ private:
 
 class DirectorySearch {
 public:
-    DirectorySearch(const struct stat& wanted, int depth, int maxDepth, int maxCount)
-        : m_wanted(wanted), m_depthLeft(int64_t{maxDepth} - depth), m_maxCount(maxCount) {}
+    DirectorySearch(const WkLogSite& site, const struct stat& wanted, int depth, int maxDepth, int maxCount)
+        : m_site(site), m_wanted(wanted), m_depthLeft(int64_t{maxDepth} - depth), m_maxCount(maxCount) {}
 
     bool run(const std::string& directory) {
         enter(directory);
@@ -229,7 +229,7 @@ public:
             const std::string path = m_levels.back().takePath();
             struct stat status {};
             if (lstat(path.c_str(), &status) != 0) {
-                WK_LOG_AS(kFunction, WK_LEVEL_DEBUG, "Could not get information for file : '%s'", path.c_str());
+                WK_LOG_AT(m_site, WK_LEVEL_DEBUG, "Could not get information for file : '%s'", path.c_str());
             } else if (wk_file_inodes_match(&m_wanted, &status) == WK_SUCCESS) {
                 return true;
             } else if (!enter(path)) {
@@ -240,11 +240,9 @@ public:
     }
 
 private:
-    static constexpr const char* kFunction = "wk_directory_do_dirs_match";
-
     bool enter(const std::string& path) {
         if (std::ssize(m_levels) > m_depthLeft) {
-            WK_LOG_AS(kFunction, WK_LEVEL_WARN, "Past the max depth permissible");
+            WK_LOG_AT(m_site, WK_LEVEL_WARN, "Past the max depth permissible");
             return false;
         }
         std::vector<std::string> subdirectories;
@@ -255,7 +253,7 @@ private:
             return m_maxCount > 0;
         });
         if (!listed) {
-            WK_LOG_AS(kFunction, WK_LEVEL_DEBUG, "Could not open directory '%s'", path.c_str());
+            WK_LOG_AT(m_site, WK_LEVEL_DEBUG, "Could not open directory '%s'", path.c_str());
             return false;
         }
         m_levels.push_back({.path = path, .id = {}, .names = std::move(subdirectories)});
@@ -265,11 +263,13 @@ private:
 
     void countExamined() {
         if (!m_levels.empty() && ++m_examined.back() >= m_maxCount) {
-            WK_LOG_AS(kFunction, WK_LEVEL_WARN, "More than %d directories in the current folder", m_maxCount);
+            WK_LOG_AT(m_site, WK_LEVEL_WARN, "More than %d directories in the current folder", m_maxCount);
             m_levels.back().skipRest();
         }
     }
 
+    /// The operation that searches, which the records are logged for.
+    WkLogSite m_site;
     const struct stat& m_wanted;
     int64_t m_depthLeft;
     int m_maxCount;
@@ -390,5 +390,6 @@ int wk_directory_is_sub_dir(const char* path, const char* directory, int maxDept
 
 int wk_directory_do_dirs_match(const struct stat* wanted, const char* directory, int depth, int maxDepth,
                                int maxCount) {
-    return wk_result(wanted && directory && DirectorySearch(*wanted, depth, maxDepth, maxCount).run(directory));
+    return wk_result(wanted && directory &&
+                     DirectorySearch(__func__, *wanted, depth, maxDepth, maxCount).run(directory));
 }

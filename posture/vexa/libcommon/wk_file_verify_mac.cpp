@@ -91,29 +91,26 @@ struct Expectation {
     uint64_t killDate;
 };
 
-constexpr char kCheckSigner[] = "check_signer";
-
-bool isSignedByTeam(CFDictionaryRef information, const Expectation& expected) {
+bool isSignedByTeam(const WkLogSite& site, CFDictionaryRef information, const Expectation& expected) {
     char team[kTeamIdentifierSize];
     if (!toText(static_cast<CFStringRef>(CFDictionaryGetValue(information, kSecCodeInfoTeamIdentifier)), team)) {
-        WK_LOG_AS(kCheckSigner, WK_LEVEL_ERROR, "Failed to extract team ID from signature");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Failed to extract team ID from signature");
         return false;
     }
     if (team != expected.signer) {
-        WK_LOG_AS(kCheckSigner, WK_LEVEL_ERROR, "Mismatched Team ID. Expected: %s, Found: %s", expected.signer.data(),
-                  team);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Mismatched Team ID. Expected: %s, Found: %s", expected.signer.data(), team);
         return false;
     }
     const auto* signedAt = static_cast<CFDateRef>(CFDictionaryGetValue(information, kSecCodeInfoTime));
     if (signedAt &&
         CFDateGetAbsoluteTime(signedAt) + kCFAbsoluteTimeIntervalSince1970 < static_cast<double>(expected.killDate)) {
-        WK_LOG_AS(kCheckSigner, WK_LEVEL_ERROR, "timestamp verification failed, past killdate. (%s)", expected.path);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "timestamp verification failed, past killdate. (%s)", expected.path);
         return false;
     }
     return true;
 }
 
-bool isSignedByName(CFDictionaryRef information, const Expectation& expected) {
+bool isSignedByName(const WkLogSite& site, CFDictionaryRef information, const Expectation& expected) {
     const auto* chain = static_cast<CFArrayRef>(CFDictionaryGetValue(information, kSecCodeInfoCertificates));
     if (!chain) {
         return false;
@@ -130,7 +127,7 @@ bool isSignedByName(CFDictionaryRef information, const Expectation& expected) {
         }
     }
     if (!passed) {
-        WK_LOG_AS(kCheckSigner, WK_LEVEL_DEBUG, "signer comparison failed");
+        WK_LOG_AT(site, WK_LEVEL_DEBUG, "signer comparison failed");
     }
     return passed;
 }
@@ -162,8 +159,8 @@ bool check_signer(const Expectation& expected, int type) {
         WK_LOG_DEBUG("SecCodeCopySigningInformation could not extract cert data");
         return false;
     }
-    return expected.signer == build_settings::kTeamIdentifier ? isSignedByTeam(information.get(), expected)
-                                                              : isSignedByName(information.get(), expected);
+    return expected.signer == build_settings::kTeamIdentifier ? isSignedByTeam(__func__, information.get(), expected)
+                                                              : isSignedByName(__func__, information.get(), expected);
 }
 
 } // namespace

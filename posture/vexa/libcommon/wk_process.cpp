@@ -47,17 +47,16 @@ struct Table {
 };
 
 /// Processes start while the table is being measured, so it gets room to spare and more than one try.
-std::optional<Table> readTable() {
-    constexpr char kOperation[] = "wk_get_process_list";
+std::optional<Table> readTable(const WkLogSite& site) {
     for (int attempt = 1; attempt <= kTableTries; ++attempt) {
         Table table;
         if (!table.measure()) {
-            WK_LOG_ERRNO_AS(kOperation, WK_LEVEL_ERROR, "Failed to get the size needed for the process list");
+            WK_LOG_ERRNO_AT(site, WK_LEVEL_ERROR, "Failed to get the size needed for the process list");
             return std::nullopt;
         }
         table.size += table.size / 4;
         if (!table.allocate()) {
-            WK_LOG_ERRNO_AS(kOperation, WK_LEVEL_ERROR, "Failed to allocate buffer of size = %d",
+            WK_LOG_ERRNO_AT(site, WK_LEVEL_ERROR, "Failed to allocate buffer of size = %d",
                             static_cast<int>(table.size));
             return std::nullopt;
         }
@@ -66,12 +65,12 @@ std::optional<Table> readTable() {
             return table;
         }
         if (errno != ENOMEM && table.size != 0) {
-            WK_LOG_ERRNO_AS(kOperation, WK_LEVEL_ERROR, "Failed to get process info");
+            WK_LOG_ERRNO_AT(site, WK_LEVEL_ERROR, "Failed to get process info");
             return std::nullopt;
         }
-        WK_LOG_AS(kOperation, WK_LEVEL_WARN, "Freeing resources to try one more time, attempt = %d", attempt);
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Freeing resources to try one more time, attempt = %d", attempt);
     }
-    WK_LOG_ERRNO_AS(kOperation, WK_LEVEL_ERROR, "Failed to allocate memory. Number of tries are exhausted.");
+    WK_LOG_ERRNO_AT(site, WK_LEVEL_ERROR, "Failed to allocate memory. Number of tries are exhausted.");
     return std::nullopt;
 }
 
@@ -138,7 +137,7 @@ bool checkPathDelimiter(const WkLogSite& site, const char* path) {
 } // namespace
 
 wk_list* wk_get_process_list() {
-    const std::optional<Table> table = readTable();
+    const std::optional<Table> table = readTable(__func__);
     if (!table) {
         return nullptr;
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char kOperation[] = "wk_check_agent_status";
 constexpr char kLaunchctl[] = "/bin/launchctl";
 constexpr char kLaunchctlSigner[] = "Apple Code Signing Certification Authority";
 
@@ -22,7 +21,7 @@ struct Job {
 };
 
 /// Starts launchctl with `output` as its standard output. Returns its id, or -1.
-pid_t opencmd(uint32_t uid, UniqueFd output) {
+pid_t opencmd(const WkLogSite& site, uint32_t uid, UniqueFd output) {
     const std::string user = std::to_string(uid);
     const char* const ownJobs[] = {kLaunchctl, "list", nullptr};
     const char* const jobsOfUser[] = {kLaunchctl, "asuser", user.c_str(), kLaunchctl, "list", nullptr};
@@ -31,7 +30,7 @@ pid_t opencmd(uint32_t uid, UniqueFd output) {
     posix_spawn_file_actions_adddup2(spawner.actions(), output.get(), STDOUT_FILENO);
     const pid_t child = spawner.start(uid == WK_SERVICE_OWN_USER ? ownJobs : jobsOfUser);
     if (child < 0 && (errno == EAGAIN || errno == ENOMEM)) {
-        WK_LOG_AS(kOperation, WK_LEVEL_ERROR, "spawning child process failed");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "spawning child process failed");
     } else if (child < 0) {
         WK_LOG_ERROR("Failed at execvp with the error %d ", errno);
     }
@@ -62,7 +61,7 @@ bool readLine(FILE* stream, std::string& line) {
 }
 
 /// The columns of `line`, which is cut up for them, when it is that of the job `label`.
-std::optional<Job> parseJob(char* line, std::string_view label) {
+std::optional<Job> parseJob(const WkLogSite& site, char* line, std::string_view label) {
     constexpr char kSeparators[] = " \t\n";
     char* trimmed = wk_strtrimA(line);
     if (const std::string_view text = trimmed ? trimmed : ""; text.size() <= label.size() || !text.ends_with(label)) {
@@ -73,11 +72,11 @@ std::optional<Job> parseJob(char* line, std::string_view label) {
     const char* status = wk_strtok_rA(nullptr, kSeparators, &rest);
     const char* name = wk_strtok_rA(nullptr, kSeparators, &rest);
     if (!name) {
-        WK_LOG_AS(kOperation, WK_LEVEL_WARN, "Line does not have three columns.");
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Line does not have three columns.");
         return std::nullopt;
     }
     if (name != label) {
-        WK_LOG_AS(kOperation, WK_LEVEL_DEBUG, "picked a wrong line, daemon name mismatch");
+        WK_LOG_AT(site, WK_LEVEL_DEBUG, "picked a wrong line, daemon name mismatch");
         return std::nullopt;
     }
     return Job{.pid = pid, .status = status};
@@ -100,14 +99,14 @@ int wk_check_agent_status(const char* label, uint32_t uid, char* status, size_t 
         return WK_FAILURE;
     }
     pipe.reader.release();
-    const pid_t child = opencmd(uid, std::move(pipe.writer));
+    const pid_t child = opencmd(__func__, uid, std::move(pipe.writer));
     if (child < 0) {
         return WK_FAILURE;
     }
     const ScopeExit reap{[child] { dismiss(child); }};
 
     for (std::string line; readLine(list.get(), line);) {
-        if (const auto job = parseJob(line.data(), label)) {
+        if (const auto job = parseJob(__func__, line.data(), label)) {
             wk_strlcpyA(status, job->status, statusSize);
             wk_strlcpyA(pid, job->pid, pidSize);
             return WK_SUCCESS;

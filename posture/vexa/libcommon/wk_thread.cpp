@@ -14,15 +14,13 @@ namespace {
 constexpr uint32_t kShortestIntervalMs = 1000;
 
 // The helpers of the loop log under the name of the operation that they serve.
-#define LOG_LOOP(level, ...) WK_LOG_AS("wk_thread_cond_wait_and_call", level, __VA_ARGS__)
-
-timespec nextDeadline(uint32_t intervalMs) {
+timespec nextDeadline(const WkLogSite& site, uint32_t intervalMs) {
     timeval now{};
     if (gettimeofday(&now, nullptr) != 0) {
-        LOG_LOOP(WK_LEVEL_DEBUG, "gettimeofday failed");
+        WK_LOG_AT(site, WK_LEVEL_DEBUG, "gettimeofday failed");
     }
     if (intervalMs < kShortestIntervalMs) {
-        LOG_LOOP(WK_LEVEL_DEBUG, "Specified interval must be 1000 or more");
+        WK_LOG_AT(site, WK_LEVEL_DEBUG, "Specified interval must be 1000 or more");
         // A deadline in the past would spin with the mutex held and keep the signaller out.
         intervalMs = kShortestIntervalMs;
     }
@@ -30,22 +28,22 @@ timespec nextDeadline(uint32_t intervalMs) {
 }
 
 /// [handle's mutex held]
-int callUntilStopped(wk_thread_cond& handle, int (*callback)(void*), void* argument) {
+int callUntilStopped(const WkLogSite& site, wk_thread_cond& handle, int (*callback)(void*), void* argument) {
     int result = WK_FAILURE;
     while (handle.stop == 0) {
-        const timespec deadline = nextDeadline(handle.interval_ms);
+        const timespec deadline = nextDeadline(site, handle.interval_ms);
         const int waited = pthread_cond_timedwait(handle.cond, handle.mutex, &deadline);
         if (waited != 0 && waited != ETIMEDOUT) {
-            LOG_LOOP(WK_LEVEL_WARN, "Conditional wait failed : '%d'", waited);
+            WK_LOG_AT(site, WK_LEVEL_WARN, "Conditional wait failed : '%d'", waited);
             return WK_FAILURE;
         }
         if (waited == 0 && handle.stop == 1) {
-            LOG_LOOP(WK_LEVEL_DEBUG, "Received signal to exit thread");
+            WK_LOG_AT(site, WK_LEVEL_DEBUG, "Received signal to exit thread");
             return WK_SUCCESS;
         }
         result = callback(argument);
         if (result == WK_FAILURE) {
-            LOG_LOOP(WK_LEVEL_DEBUG, "Callback failed");
+            WK_LOG_AT(site, WK_LEVEL_DEBUG, "Callback failed");
             break;
         }
     }
@@ -175,7 +173,7 @@ int wk_thread_cond_wait_and_call(wk_thread_cond* handle, int (*callback)(void*),
         WK_LOG_WARN("Could not lock critical section.");
         return WK_FAILURE;
     }
-    const int result = callUntilStopped(*handle, callback, argument);
+    const int result = callUntilStopped(__func__, *handle, callback, argument);
     handle->stop = 0;
     if (wk_mutex_unlock(handle->mutex) != WK_SUCCESS) {
         WK_LOG_WARN("Could not unlock 2nd critical section. Possible deadlock situation");

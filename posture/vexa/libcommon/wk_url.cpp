@@ -84,11 +84,11 @@ int copyOut(char* out, size_t size, string_view text) {
 
 /// The text after the colon of the port, up to the path; empty when there is none, or when an IPv6 host has no
 /// closing bracket.
-string_view portTextOf(const char* url) {
+string_view portTextOf(const WkLogSite& site, const char* url) {
     const string_view hostAndPort = split(url).hostAndPort;
     const size_t searchFrom = wk_is_ipv6_url(url) == WK_SUCCESS ? endOfIpv6Host(hostAndPort) : 0;
     if (searchFrom == kNowhere) {
-        WK_LOG_AS("wk_url_getport", WK_LEVEL_WARN, "No matching bracket for ipv6 url");
+        WK_LOG_AT(site, WK_LEVEL_WARN, "No matching bracket for ipv6 url");
         return {};
     }
     const size_t colon = hostAndPort.find(':', searchFrom);
@@ -96,8 +96,8 @@ string_view portTextOf(const char* url) {
 }
 
 /// The port for a rebuilt URL: 0 for none, or nothing when its text is not wholly a number from 0 to 65535.
-std::optional<uint16_t> wholePortOf(const char* url) {
-    const string_view digits = portTextOf(url);
+std::optional<uint16_t> wholePortOf(const WkLogSite& site, const char* url) {
+    const string_view digits = portTextOf(site, url);
     uint16_t port = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
     const bool isNumber = error == std::errc{} && end == digits.data() + digits.size();
@@ -106,8 +106,8 @@ std::optional<uint16_t> wholePortOf(const char* url) {
 
 /// An https URL with the host and port of `url`, followed by `rest`. Fails rather than drop a port that it cannot
 /// read, since the URL would then name another one.
-int rebuild(char* out, size_t size, const char* url, string_view rest) {
-    const std::optional<uint16_t> port = wholePortOf(url);
+int rebuild(const WkLogSite& site, char* out, size_t size, const char* url, string_view rest) {
+    const std::optional<uint16_t> port = wholePortOf(site, url);
     if (!port) {
         return WK_FAILURE;
     }
@@ -146,7 +146,7 @@ uint16_t wk_url_getport(const char* url) {
     if (!url) {
         return 0;
     }
-    const string_view digits = portTextOf(url);
+    const string_view digits = portTextOf(__func__, url);
     uint16_t port = 0; // Stays 0 when the text starts with no number, or with one out of range.
     std::from_chars(digits.data(), digits.data() + digits.size(), port);
     return port;
@@ -197,7 +197,7 @@ int wk_url_normalize(char* out, size_t size, const char* url) {
     char copy[kUrlSize] = "";
     wk_strlcpyA(copy, url, sizeof copy);
     const char* trimmed = wk_strtrimA(copy);
-    return trimmed ? rebuild(out, size, trimmed, split(trimmed).rest) : WK_FAILURE;
+    return trimmed ? rebuild(__func__, out, size, trimmed, split(trimmed).rest) : WK_FAILURE;
 }
 
 int wk_url_resolve(char* out, size_t size, const char* base, const char* reference) {
@@ -209,10 +209,10 @@ int wk_url_resolve(char* out, size_t size, const char* base, const char* referen
         return copyOut(out, size, reference);
     }
     if (wk_url_is_http(reference) == WK_SUCCESS) {
-        return rebuild(out, size, reference, split(reference).rest);
+        return rebuild(__func__, out, size, reference, split(reference).rest);
     }
     if (wk_url_is_absolute_path(reference) == WK_SUCCESS) {
-        return rebuild(out, size, base, reference);
+        return rebuild(__func__, out, size, base, reference);
     }
     const UrlParts parts = split(base);
     const string_view path = parts.rest.substr(0, parts.rest.find_first_of("?#"));

@@ -38,14 +38,14 @@ int launchAsUser(const std::string& tool, std::string bundle) {
     return wk_launch_process_detached(tool.c_str(), std::size(arguments), arguments, build_settings::kTeamIdentifier);
 }
 
-int launchAsService(const std::string& tool, const std::string& bundle) {
+int launchAsService(const WkLogSite& site, const std::string& tool, const std::string& bundle) {
     const std::string line = std::string(kDestinationOption) + " \"" + bundle + '"';
     // A quote in the user's home folder would end the argument and start others.
     const bool isOneWord = !bundle.empty() && bundle.find('"') == bundle.npos;
     int pid = kNotStarted;
     if (!isOneWord || LaunchWithSignatureCheck(tool.c_str(), line.c_str(), build_settings::kTeamIdentifier, &pid,
                                                kLaunchDetached) != WK_SUCCESS) {
-        WK_LOG_AS("generateTRAWL", WK_LEVEL_ERROR, "Failed to launch trawlcli process");
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Failed to launch trawlcli process");
     }
     return pid;
 }
@@ -106,7 +106,7 @@ int CAutomatedTRAWLCollector::generateTRAWL() const {
     }
 
     const std::string tool = findTool(m_iComponentId);
-    const int pid = m_bFromService ? launchAsService(tool, bundle) : launchAsUser(tool, bundle);
+    const int pid = m_bFromService ? launchAsService(__func__, tool, bundle) : launchAsUser(tool, bundle);
     if (pid == kNotStarted) {
         WK_LOG_ERROR("Failed to launch process TrawlCLI");
         return WK_ERROR_GENERAL;

@@ -17,33 +17,31 @@
 
 namespace {
 
-constexpr char kLoad[] = "loadXMLCfgFile";
-
-std::optional<std::string> findProfile() {
+std::optional<std::string> findProfile(const WkLogSite& site) {
     std::string path = GetPostureDataPathWithFileName("VEXAPostureCFG.xml");
     if (wk_file_exists(path.c_str()) == WK_SUCCESS) {
-        WK_LOG_AS(kLoad, WK_LEVEL_INFO, "VEXAPostureCFG.xml present. Using it for config");
+        WK_LOG_AT(site, WK_LEVEL_INFO, "VEXAPostureCFG.xml present. Using it for config");
         return path;
     }
     path = GetPostureDataPathWithFileName("VEXAPostureBootstrap.xml");
     if (wk_file_exists(path.c_str()) == WK_SUCCESS) {
-        WK_LOG_AS(kLoad, WK_LEVEL_INFO, "VEXAPostureCFG.xml not present. Using bootstrap profile for config");
+        WK_LOG_AT(site, WK_LEVEL_INFO, "VEXAPostureCFG.xml not present. Using bootstrap profile for config");
         return path;
     }
-    WK_LOG_AS(kLoad, WK_LEVEL_WARN, "Both VEXAPostureCFG.xml and VEXAPostureBootstrap.xml not present. Using defaults");
+    WK_LOG_AT(site, WK_LEVEL_WARN, "Both VEXAPostureCFG.xml and VEXAPostureBootstrap.xml not present. Using defaults");
     return std::nullopt;
 }
 
-std::optional<std::string> readProfile(const std::string& path) {
+std::optional<std::string> readProfile(const WkLogSite& site, const std::string& path) {
     const UniqueFd file{wk_file_open(path.c_str(), O_RDONLY, 0)};
     if (!file) {
-        WK_LOG_AS(kLoad, WK_LEVEL_WARN, "Failed to open file = (%s)", path.c_str());
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Failed to open file = (%s)", path.c_str());
         return std::nullopt;
     }
     const uint32_t size = wk_file_get_size(path.c_str());
     std::string text(size, '\0');
     if (!std::cmp_equal(wk_file_read(file.get(), text.data(), size), size)) {
-        WK_LOG_AS(kLoad, WK_LEVEL_WARN, "Error reading file = (%s)", path.c_str());
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Error reading file = (%s)", path.c_str());
         return std::nullopt;
     }
     return text;
@@ -85,11 +83,11 @@ ConfigData::ConfigData() {
 }
 
 int ConfigData::loadXMLCfgFile() {
-    const auto path = findProfile();
+    const auto path = findProfile(__func__);
     if (!path) {
         return NoProfile;
     }
-    const auto text = readProfile(*path);
+    const auto text = readProfile(__func__, *path);
     if (!text) {
         return LoadFailed;
     }

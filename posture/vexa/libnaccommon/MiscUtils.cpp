@@ -82,14 +82,14 @@ wk_log_level levelOfSeverity(int32_t severity) {
 }
 
 /// The whole file with a zero byte after it; null on failure.
-Malloced<char> readFileData(const char* path) {
+Malloced<char> readFileData(const WkLogSite& site, const char* path) {
     if (wk_file_exists(path) != WK_SUCCESS) {
-        WK_LOG_AS("GetPluginRelativePath", WK_LEVEL_ERROR, "File doesn't exist: %s", path);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "File doesn't exist: %s", path);
         return nullptr;
     }
     const UniqueFd file{wk_file_open(path, O_RDONLY, 0)};
     if (!file) {
-        WK_LOG_AS("GetPluginRelativePath", WK_LEVEL_ERROR, "Failed to open file: %s", path);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Failed to open file: %s", path);
         return nullptr;
     }
     const uint32_t size = wk_file_get_size(path);
@@ -305,7 +305,7 @@ int GetPluginRelativePath(const std::string& file, std::string& relativePath) {
         WK_LOG_ERROR("Invalid parameter");
         return WK_FAILURE;
     }
-    const Malloced<char> text = readFileData(file.c_str());
+    const Malloced<char> text = readFileData(__func__, file.c_str());
     if (!text) {
         return WK_FAILURE;
     }

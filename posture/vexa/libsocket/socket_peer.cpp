@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kLookup[] = "socket_get_peer_process_info_impl";
-
 bool checkIpv4Stream(const WkLogSite& site, const socket_handle* handle, bool hasOutputs) {
     if (!handle || !hasOutputs) {
         WK_LOG_AT(site, WK_LEVEL_ERROR, "Invalid input parameter");
@@ -38,20 +36,20 @@ bool isTcpSocketOnPort(int pid, const proc_fdinfo& descriptor, const sockaddr_in
            info.psi.soi_proto.pri_tcp.tcpsi_ini.insi_lport == address.sin_port;
 }
 
-bool holdsPort(int pid, const sockaddr_in& address) {
+bool holdsPort(const WkLogSite& site, int pid, const sockaddr_in& address) {
     const int room = proc_pidinfo(pid, PROC_PIDLISTFDS, 0, nullptr, 0);
     if (room <= 0) {
-        WK_LOG_AS(kLookup, WK_LEVEL_WARN, "Unable to get size of PIDLISTFDS for process pid(%d)", pid);
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Unable to get size of PIDLISTFDS for process pid(%d)", pid);
         return false;
     }
     const Malloced<proc_fdinfo> buffer{static_cast<proc_fdinfo*>(std::malloc(static_cast<size_t>(room)))};
     if (!buffer) {
-        WK_LOG_AS(kLookup, WK_LEVEL_ERROR, "Failed to allocate memory for proc_fdinfos: %d", room);
+        WK_LOG_AT(site, WK_LEVEL_ERROR, "Failed to allocate memory for proc_fdinfos: %d", room);
         return false;
     }
     const int size = proc_pidinfo(pid, PROC_PIDLISTFDS, 0, buffer.get(), room);
     if (size <= 0) {
-        WK_LOG_AS(kLookup, WK_LEVEL_WARN, "Unable to get proc_pidinfo for process pid(%d)", pid);
+        WK_LOG_AT(site, WK_LEVEL_WARN, "Unable to get proc_pidinfo for process pid(%d)", pid);
         return false;
     }
     const std::span descriptors{buffer.get(), static_cast<size_t>(size) / sizeof(proc_fdinfo)};
@@ -65,7 +63,7 @@ int socket_get_peer_process_info_impl(const sockaddr_in& address, wk_process_inf
         return SOCKET_ERROR_GENERIC;
     }
     for (const wk_process_info& candidate : all) {
-        if (holdsPort(static_cast<int>(candidate.pid), address)) {
+        if (holdsPort(__func__, static_cast<int>(candidate.pid), address)) {
             port = ntohs(address.sin_port);
             process.pid = candidate.pid;
             wk_strlcpyA(process.path, candidate.path, sizeof process.path);
