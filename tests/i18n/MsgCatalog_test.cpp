@@ -163,7 +163,7 @@ TEST_F(Catalog, ANewLocaleOrFolderTakesEffectWhenTheCatalogIsReleased) {
     EXPECT_EQ(lookUp("Yes"), "Freilich");
 }
 
-TEST_F(Catalog, BindingAgainReportsTheCharsetOfTheMappedFile) {
+TEST_F(Catalog, BindingAgainReportsTheCharsetOfTheCopyReadBefore) {
     test::writeFile(test::catalogPath("it"),
                     test::compileCatalog(test::catalogSource({{"Yes", "S\xec"}}, "ISO-8859-1")));
     const auto initAgain = [this](const char* locale) {

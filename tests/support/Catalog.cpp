@@ -48,7 +48,8 @@ fs::path catalogPath(std::string_view locale, const fs::path& folder, std::strin
 }
 
 void installCatalog(const fs::path& path, const Translations& translations, std::endian order) {
-    // A new file, since the library may have the old one mapped.
+    // A new file, as installers write one. The library answers from the copy it read, so nothing changes for it
+    // until it reads the catalog again.
     fs::remove(path);
     writeFile(path, compileCatalog(catalogSource(translations), order));
 }

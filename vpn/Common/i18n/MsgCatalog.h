@@ -33,14 +33,14 @@ public:
     static void initMsgCatalog(const std::string& locale);
     static void init(const std::string& catalog, const std::string& defaultCatalog, std::string locale);
     /// Does nothing when `catalog` is the current one. Otherwise it also sets the process's locale from the
-    /// environment. False when a file of `catalog` is still mapped and is not in UTF-8; the catalog is bound all the
-    /// same.
+    /// environment. False when a copy of `catalog` read earlier is still loaded and is not in UTF-8: binding again
+    /// keeps the old copy until the next lookup reads the file anew. The catalog is bound all the same.
     static bool setCatalog(const std::string& catalog, const std::string& defaultCatalog);
     /// Makes the next `setCatalog` bind again, whatever name it gets.
     static void initCatalog();
-    /// A catalog that is mapped keeps answering in its language until it is bound again or unmapped.
+    /// A catalog that is loaded keeps answering in its language until it is bound again or released.
     static void setCurrentLocale(const std::string& locale);
-    /// Releases the file of the main catalog.
+    /// Releases the copy of the main catalog, so that its next lookup reads the file again.
     static void unmap();
 
     /// Replaces the install directory from the next binding on. `path` ends in a slash, or is empty for no replacement.
