@@ -14,6 +14,7 @@ using namespace test::wire;
 using test::FakeAgent;
 using test::fromHex;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::StartsWith;
 
@@ -161,6 +162,7 @@ TEST_F(Client, ADamagedMessageIsDroppedAndTheConnectionStays) {
                                            "error MessageHandler: IPC message decode failed",
                                            "trace MessageHandler: Received message: MSG_SU_CLOSE_POPUPS",
                                            "trace MessageHandler: Calling INacApiCB::CloseAllPopups"));
+    EXPECT_THAT(log.places(), Each(test::LiesInItsFunction()));
 }
 
 TEST_F(Client, EventsArePassedOnOrComplainedOf) {

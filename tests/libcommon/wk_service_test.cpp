@@ -9,6 +9,7 @@
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::IsSupersetOf;
 
 class Launchctl : public test::Sandboxed {
@@ -48,6 +49,7 @@ TEST_F(Launchctl, GivesTheColumnsOfExactlyThatJob) {
     EXPECT_THAT(log.records(),
                 IsSupersetOf({"warn wk_check_agent_status: Line does not have three columns.",
                               "debug wk_check_agent_status: picked a wrong line, daemon name mismatch"}));
+    EXPECT_THAT(log.places(), Each(test::LiesInItsFunction()));
 
     EXPECT_EQ(query("last", 501), "-/78");
     EXPECT_EQ(test::readFile("arguments"), "asuser 501 /bin/launchctl list\n");

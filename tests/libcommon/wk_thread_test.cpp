@@ -9,6 +9,7 @@
 namespace {
 
 using testing::Contains;
+using testing::Each;
 
 TEST(Thread, RunsAndIsJoined) {
     wk_thread_t thread{};
@@ -92,6 +93,7 @@ TEST_F(PeriodicLoop, StopsOnASignalEvenWithATooShortInterval) {
     EXPECT_EQ(wk_thread_cond_signal(&handle), 0);
     EXPECT_EQ(loop.get(), 0);
     EXPECT_THAT(log.records(), Contains("debug wk_thread_cond_wait_and_call: Specified interval must be 1000 or more"));
+    EXPECT_THAT(log.places(), Each(test::LiesInItsFunction()));
 }
 
 TEST_F(PeriodicLoop, AnEarlyStopIsUsedUpAndAFailingCallbackEndsTheLoop) {

@@ -183,6 +183,11 @@ TEST_F(TrawlCollectorAsRoot, ToolThatIsForeignBrokenOrMissingIsAFailure) {
         EXPECT_EQ(Collector(kPlugin, Collector::kFromUser).Generate(), -3);
         EXPECT_EQ(m_log.take().back(), "error generateTRAWL: Failed to launch process TrawlCLI");
         EXPECT_EQ(Collector(kPlugin, Collector::kFromService).Generate(), -3);
+        for (const test::LogPlace& place : m_log.places()) {
+            if (place.function == "generateTRAWL") {
+                EXPECT_THAT(place, test::LiesInItsFunction());
+            }
+        }
         EXPECT_THAT(m_log.take(), IsSupersetOf({"error generateTRAWL: Failed to launch trawlcli process",
                                                 "error generateTRAWL: Failed to launch process TrawlCLI"}));
         EXPECT_FALSE(hasChildren());
