@@ -31,6 +31,16 @@ std::vector<std::string> SystemLog::records() {
     return records;
 }
 
+std::vector<test::LogPlace> SystemLog::places() {
+    std::vector<test::LogPlace> places;
+    for (const std::string& record : m_sink.received()) {
+        if (std::optional<test::LogPlace> place = test::logPlace(record)) {
+            places.push_back(std::move(*place));
+        }
+    }
+    return places;
+}
+
 void Session::load(const std::filesystem::path& path) {
     plugin = createPlugin(library.emplace(path));
     EXPECT_EQ(plugin->Register("posture", kPluginId, &host, &host), 0);

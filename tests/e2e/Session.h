@@ -4,6 +4,7 @@
 #include "DatagramSink.h"
 #include "FakeAgent.h"
 #include "Host.h"
+#include "LogCapture.h"
 #include "Messages.h"
 #include "Profile.h"
 
@@ -27,6 +28,8 @@ std::string event(const std::string& handlerId, const std::string& inside = "");
 class SystemLog {
 public:
     std::vector<std::string> records();
+    /// Where the records say they come from.
+    std::vector<test::LogPlace> places();
 
 private:
     test::DatagramSink m_sink{"/dev/log"};

@@ -7,8 +7,11 @@
 namespace e2e {
 namespace {
 
+using testing::AnyOf;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -216,6 +219,7 @@ TEST_F(LifeCycle, ASecondStartFailsAndLeavesTheLinkRunning) {
     expectFailureTile(notices);
     EXPECT_THAT(log.records(), Contains("error Start: CNacApiShim::Start() Error:" + blanks(40) +
                                         "Api is already attached.  Did you call Start() twice?"));
+    EXPECT_THAT(log.places(), Each(AnyOf(Not(Field(&test::LogPlace::function, "Start")), test::LiesInItsFunction())));
     EXPECT_THAT(press("rem_done_btn").requests, ElementsAre(action(2, -1)));
 }
 

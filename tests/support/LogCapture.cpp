@@ -26,17 +26,10 @@ std::vector<std::string> LogCapture::records() const {
 
 std::vector<LogPlace> LogCapture::places() const {
     std::vector<LogPlace> result;
-    std::vector<std::string> all = lines(readFile(m_path));
+    const std::vector<std::string> all = lines(readFile(m_path));
     for (size_t at = m_taken; at < all.size(); ++at) {
-        const std::string_view line = all[at];
-        const auto between = [&](std::string_view before, std::string_view after) {
-            const size_t start = std::min(line.find(before) + before.size(), line.size());
-            return std::string(line.substr(start, line.find(after, start) - start));
-        };
-        if (line.find(" :: ") != line.npos) {
-            result.push_back({.function = between("Function: ", " Thread Id: "),
-                              .file = between(" File: ", " Line: "),
-                              .line = std::stoul(between(" Line: ", " Level: "))});
+        if (std::optional<LogPlace> place = logPlace(all[at])) {
+            result.push_back(std::move(*place));
         }
     }
     return result;

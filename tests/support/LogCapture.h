@@ -3,6 +3,7 @@
 
 #include "LogPlaces.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,20 @@ inline std::string logRecord(std::string_view line) {
     }
     return between(" Level: ", " :: ") + " " + between("Function: ", " Thread Id: ") + ": " +
            std::string(line.substr(separator + 4));
+}
+
+/// Where a line of the log file or a record of the system log says it comes from; nothing for any other text.
+inline std::optional<LogPlace> logPlace(std::string_view line) {
+    const auto between = [&](std::string_view before, std::string_view after) {
+        const size_t start = std::min(line.find(before) + before.size(), line.size());
+        return std::string(line.substr(start, line.find(after, start) - start));
+    };
+    if (line.find(" :: ") == line.npos) {
+        return std::nullopt;
+    }
+    return LogPlace{.function = between("Function: ", " Thread Id: "),
+                    .file = between(" File: ", " Line: "),
+                    .line = std::stoul(between(" Line: ", " Level: "))};
 }
 
 /// While it lives, the posture logger writes every level of every thread to a temporary file.

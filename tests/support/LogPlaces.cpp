@@ -27,6 +27,17 @@ fs::path sourceFile(const std::string& file) {
 
 } // namespace
 
+bool namesFunction(const std::string& definition, const std::string& function) {
+    const std::string call = function + "(";
+    for (size_t at = definition.find(call); at != std::string::npos; at = definition.find(call, at + 1)) {
+        const char before = at == 0 ? ' ' : definition[at - 1];
+        if (!std::isalnum(static_cast<unsigned char>(before)) && before != '_') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string definitionAround(const LogPlace& place) {
     const fs::path path = sourceFile(place.file);
     if (path.empty()) {

@@ -23,11 +23,14 @@ inline void PrintTo(const LogPlace& place, std::ostream* out) {
 /// column and is not a brace, a comment or a directive. Empty when the file cannot be found.
 std::string definitionAround(const LogPlace& place);
 
+/// `definition` is that of `function`: its name stands whole before the parenthesis, as in "int A::f(".
+bool namesFunction(const std::string& definition, const std::string& function);
+
 /// The place lies inside the definition of the function that it names.
 MATCHER(LiesInItsFunction, "lies inside the definition of the function it names") {
     const std::string definition = definitionAround(arg);
     *result_listener << arg.function << " at " << arg.file << ":" << arg.line << " is in: " << definition;
-    return definition.find(arg.function + "(") != std::string::npos;
+    return namesFunction(definition, arg.function);
 }
 
 } // namespace test

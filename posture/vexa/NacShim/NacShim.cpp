@@ -47,8 +47,8 @@ int copyText(std::string_view text, char* buffer, size_t* length) {
 }
 
 /// Whoever searches the logs expects the run of blanks.
-int failStart(int result, int blanks, const char* reason) {
-    WK_LOG_AS("Start", WK_LEVEL_ERROR, "CNacApiShim::Start() Error:%*s%s", blanks, "", reason);
+int failStart(const WkLogSite& site, int result, int blanks, const char* reason) {
+    WK_LOG_AT(site, WK_LEVEL_ERROR, "CNacApiShim::Start() Error:%*s%s", blanks, "", reason);
     return result;
 }
 
@@ -99,14 +99,15 @@ int CNacApiShim::Start() {
     if (!awaitRunningStop()) {
         return PLUGIN_FAILURE;
     }
-    const int started = shieldHost(__func__, PLUGIN_FAILURE, [this] {
+    const char* const function = __func__;
+    const int started = shieldHost(function, PLUGIN_FAILURE, [this, function] {
         resetUi();
         setAccessibilityMode(false);
         const std::string title = lookupHostString(HostText::StartingTitle);
         const std::string text = lookupHostString(HostText::StartingText);
         tileStatusNotification(title, text, StepStatus::Complete, Compliance::Unknown);
 
-        const int result = attach();
+        const int result = attach(function);
         if (result != PLUGIN_SUCCESS) {
             showFailureTile();
         }
@@ -118,22 +119,22 @@ int CNacApiShim::Start() {
     return started;
 }
 
-int CNacApiShim::attach() {
+int CNacApiShim::attach(const WkLogSite& site) {
     if (!m_pHostCB) {
-        return failStart(PLUGIN_NOT_REGISTERED, 36, "Called before Register().");
+        return failStart(site, PLUGIN_NOT_REGISTERED, 36, "Called before Register().");
     }
     if (m_bAttached) {
-        return failStart(PLUGIN_FAILURE, 40, "Api is already attached.  Did you call Start() twice?");
+        return failStart(site, PLUGIN_FAILURE, 40, "Api is already attached.  Did you call Start() twice?");
     }
     m_pApi.reset(new (std::nothrow) NacApi);
     if (!m_pApi) {
-        return failStart(PLUGIN_CREATION_FAILED, 44, "Failed to load NACAPI plugin.");
+        return failStart(site, PLUGIN_CREATION_FAILED, 44, "Failed to load NACAPI plugin.");
     }
     if (const int result = m_pApi->Register(this); result != PLUGIN_SUCCESS) {
-        return failStart(result, 48, "Failed to register to NACAPI plugin.");
+        return failStart(site, result, 48, "Failed to register to NACAPI plugin.");
     }
     if (const int result = startApi(); result != PLUGIN_SUCCESS) {
-        return failStart(result, 48, "Failed to start NACAPI plugin.");
+        return failStart(site, result, 48, "Failed to start NACAPI plugin.");
     }
     m_bAttached = true;
     m_openPopups.clear();

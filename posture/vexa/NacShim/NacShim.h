@@ -124,7 +124,8 @@ private:
 
     // NacShim.cpp: the life cycle
 
-    int attach();
+    /// Logs for the operation at `site`.
+    int attach(const WkLogSite& site);
     int startApi();
     /// Lets go of the lock, however deeply it is held, while it waits for the receive thread.
     int stopApi();
