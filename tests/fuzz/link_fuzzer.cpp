@@ -3,6 +3,7 @@
 // The input is the stream from its start, and from its end backwards the lengths of the pieces in which the stream
 // arrives: 1 to 255 bytes, or 0 for all that is left. After the last piece the agent ends the connection.
 #include "Fuzzing.h"
+#include "HostTexts.h"
 
 #include "IpcWrap.h"
 #include "NacApi.h"
@@ -11,7 +12,6 @@
 
 #include <arpa/inet.h>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <linux/tcp.h>
@@ -152,16 +152,7 @@ private:
 
     void StopNotification(int /*pluginId*/) override {}
 
-    /// Every text is the same, and needs escaping.
-    int GetString(int /*id*/, char* buffer, size_t* length) override {
-        constexpr char kText[] = "<%s & \"%n'>";
-        if (!buffer) {
-            *length = sizeof kText;
-            return PLUGIN_BUFFER_TOO_SMALL;
-        }
-        std::memcpy(buffer, kText, sizeof kText);
-        return PLUGIN_SUCCESS;
-    }
+    int GetString(int /*id*/, char* buffer, size_t* length) override { return fuzz::escapingHostText(buffer, length); }
 
     int GetStringEx(int /*id*/, char* /*buffer*/, size_t* /*length*/) override { return PLUGIN_FAILURE; }
 

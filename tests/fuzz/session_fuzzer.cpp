@@ -1,6 +1,7 @@
 // One life of the plug-in object. The input is a script of the agent's messages and of what the host does, between
 // the notices and from inside them.
 #include "Fuzzing.h"
+#include "HostTexts.h"
 
 #include "MsgTypes.h"
 #include "NacApi.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <libxml/tree.h>
 
@@ -207,16 +207,7 @@ private:
 
     void StopNotification(int /*pluginId*/) override {}
 
-    /// Every text is the same, and needs escaping.
-    int GetString(int /*id*/, char* buffer, size_t* length) override {
-        constexpr char kText[] = "<%s & \"%n'>";
-        if (!buffer) {
-            *length = sizeof kText;
-            return PLUGIN_BUFFER_TOO_SMALL;
-        }
-        std::memcpy(buffer, kText, sizeof kText);
-        return PLUGIN_SUCCESS;
-    }
+    int GetString(int /*id*/, char* buffer, size_t* length) override { return fuzz::escapingHostText(buffer, length); }
 
     int GetStringEx(int /*id*/, char* /*buffer*/, size_t* /*length*/) override { return PLUGIN_FAILURE; }
 

@@ -173,14 +173,10 @@ TEST_F(FileAsRoot, CopyThatTheDiskCannotHoldFailsAndKeepsWhatItWrote) {
 TEST_F(File, CopyStopsAtTheFileSizeLimitWithoutKillingTheHost) {
     const std::string bytes(40'000, 'b');
     writeFile("source", bytes);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL); // As a host may leave it: writing at the limit kills the process.
-        const rlimit limit{.rlim_cur = 20'000, .rlim_max = 20'000};
-        _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 && wk_file_copy("source", "copy") == -1 ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = test::childStatus([] {
+        test::allowFileSize(20'000);
+        test::requireInChild(wk_file_copy("source", "copy") == -1);
+    });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the copy did not fail");
     EXPECT_EQ(readFile("copy"), bytes.substr(0, 20'000));
 }

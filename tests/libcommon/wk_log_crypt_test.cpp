@@ -59,40 +59,6 @@ std::string decipheredWith(const LineKey& key, const std::string& line) {
     return done ? std::string(plain.begin(), plain.begin() + length) : "";
 }
 
-/// Lets this process make files of at most `bytes`. A write that crosses that size comes up short, as on a full disk;
-/// one that starts at it raises SIGXFSZ. For a child of `childStatus`, which it ends on failure.
-void allowFileSize(rlim_t bytes) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        _exit(EXIT_FAILURE);
-    }
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        _exit(EXIT_FAILURE);
-    }
-}
-
-/// Ends a child of `childStatus` with a failure unless `holds`.
-void require(bool holds) {
-    if (!holds) {
-        _exit(EXIT_FAILURE);
-    }
-}
-
-/// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
-/// it. The child's wait status: 0 when `work` returns.
-int childStatus(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        work();
-        _exit(EXIT_SUCCESS);
-    }
-    int status = -1;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return status;
-}
-
 class EncryptedLog : public test::Sandboxed {
 protected:
     void prepare() override {
@@ -125,14 +91,14 @@ TEST_F(EncryptedLog, ALineOrKeyLineThatTheFileTakesOnlyInPartIsTakenOutAgainWith
     ASSERT_EQ(wk_log_configure(0, kEncrypted, 0, "log", nullptr, "app"), 0);
     confide("first");
     const uintmax_t whole = std::filesystem::file_size("log");
-    const int status = childStatus([&] {
-        allowFileSize(whole + 100); // Less than either line.
+    const int status = test::childStatus([&] {
+        test::allowFileSize(whole + 100); // Less than either line.
         confide("second");
-        require(std::filesystem::file_size("log") == whole);
-        require(wk_log_set_file_mask(kEncrypted) == 0); // A new key, whose line does not fit.
-        require(std::filesystem::file_size("log") == whole);
+        test::requireInChild(std::filesystem::file_size("log") == whole);
+        test::requireInChild(wk_log_set_file_mask(kEncrypted) == 0); // A new key, whose line does not fit.
+        test::requireInChild(std::filesystem::file_size("log") == whole);
         confide("again");
-        allowFileSize(RLIM_INFINITY);
+        test::allowFileSize(RLIM_INFINITY);
         confide("third");
     });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");

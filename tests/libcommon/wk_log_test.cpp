@@ -45,33 +45,6 @@ Texts fileRecords(const std::string& suffix = "") {
     return recordsOf(test::lines(test::readFile(kPath + suffix)));
 }
 
-/// Lets this process make files of at most `bytes`. A write that crosses that size comes up short, as on a full disk;
-/// one that starts at it raises SIGXFSZ. For a child of `childStatus`, which it ends on failure.
-void allowFileSize(rlim_t bytes) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        _exit(EXIT_FAILURE);
-    }
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-        _exit(EXIT_FAILURE);
-    }
-}
-
-/// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
-/// it. The child's wait status: 0 when `work` returns.
-int childStatus(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        work();
-        _exit(EXIT_SUCCESS);
-    }
-    int status = -1;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return status;
-}
-
 class Log : public test::Sandboxed {
 protected:
     void TearDown() override { wk_log_free(); }
@@ -193,13 +166,13 @@ TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgainWithoutKillingTheHost)
     logToFile(1'000'000, 1);
     write(WK_LEVEL_INFO, "first");
     const uintmax_t whole = fs::file_size(kPath);
-    const int status = childStatus([&] {
-        allowFileSize(whole + 50); // Less than a line.
+    const int status = test::childStatus([&] {
+        test::allowFileSize(whole + 50); // Less than a line.
         write(WK_LEVEL_INFO, "second");
-        allowFileSize(whole); // The file is at the limit, which its next opening notes.
+        test::allowFileSize(whole); // The file is at the limit, which its next opening notes.
         wk_log_set_file_path(kPath);
         write(WK_LEVEL_INFO, "again");
-        allowFileSize(RLIM_INFINITY);
+        test::allowFileSize(RLIM_INFINITY);
         write(WK_LEVEL_INFO, "third");
     });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");

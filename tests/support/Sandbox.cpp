@@ -1,8 +1,10 @@
 #include "Sandbox.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -98,6 +100,31 @@ void mountSmallDisk(const fs::path& folder, int kibibytes) {
     fs::create_directories(folder);
     const std::string options = "size=" + std::to_string(kibibytes) + "k";
     ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()), 0) << strerror(errno);
+}
+
+int childStatus(const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        work();
+        _exit(EXIT_SUCCESS);
+    }
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
+void allowFileSize(rlim_t bytes) {
+    rlimit limit{};
+    requireInChild(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    requireInChild(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+}
+
+void requireInChild(bool holds) {
+    if (!holds) {
+        _exit(EXIT_FAILURE);
+    }
 }
 
 } // namespace test

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <vector>
 
 namespace test {
@@ -53,5 +54,14 @@ void logInAtConsole(int uid, const std::string& sessionClass = "user");
 
 /// Mounts an empty file system of `kibibytes` at `folder`, for a disk that fills up. Needs "AsRoot".
 void mountSmallDisk(const std::filesystem::path& folder, int kibibytes);
+
+/// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
+/// it. The child's wait status: 0 when `work` returns.
+int childStatus(const std::function<void()>& work);
+/// Lets this process make files of at most `bytes`. A write that crosses that size comes up short, as on a full disk;
+/// one that starts at it raises SIGXFSZ. For a child of `childStatus`, which it ends on failure.
+void allowFileSize(rlim_t bytes);
+/// Ends a child of `childStatus` with a failure unless `holds`.
+void requireInChild(bool holds);
 
 } // namespace test
