@@ -2,8 +2,8 @@
 //
 // The input is the stream from its start, and from its end backwards the lengths of the pieces in which the stream
 // arrives: 1 to 255 bytes, or 0 for all that is left. After the last piece the agent ends the connection.
+#include "FuzzedHost.h"
 #include "Fuzzing.h"
-#include "HostTexts.h"
 
 #include "IpcWrap.h"
 #include "NacApi.h"
@@ -105,7 +105,7 @@ private:
 };
 
 /// The plug-in object with a host that checks every notice, and the agent client that feeds it.
-class Session final : IPresentationCB, ITranslator {
+class Session final : fuzz::Host {
 public:
     explicit Session(std::string_view input) : m_input(reinterpret_cast<const uint8_t*>(input.data()), input.size()) {
         m_client.Register(&m_plugin);
@@ -148,14 +148,6 @@ public:
     }
 
 private:
-    void NoticeNotification(int /*pluginId*/, const char* xml) override { fuzz::requireWellFormed(xml); }
-
-    void StopNotification(int /*pluginId*/) override {}
-
-    int GetString(int /*id*/, char* buffer, size_t* length) override { return fuzz::escapingHostText(buffer, length); }
-
-    int GetStringEx(int /*id*/, char* /*buffer*/, size_t* /*length*/) override { return PLUGIN_FAILURE; }
-
     FuzzedDataProvider m_input;
     CNacApiShim m_plugin;
     NacApi m_client;

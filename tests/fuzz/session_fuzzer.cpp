@@ -1,7 +1,7 @@
 // One life of the plug-in object. The input is a script of the agent's messages and of what the host does, between
 // the notices and from inside them.
+#include "FuzzedHost.h"
 #include "Fuzzing.h"
-#include "HostTexts.h"
 
 #include "MsgTypes.h"
 #include "NacApi.h"
@@ -109,7 +109,7 @@ UniqueFd listenOn(uint16_t port) {
 
 /// The link is real and takes the requests. The messages come through a second client on the fuzzer's own thread, so
 /// that an input runs the same way each time.
-class Session final : IPresentationCB, ITranslator {
+class Session final : fuzz::Host {
 public:
     explicit Session(std::string_view input) : m_script(input) {
         fuzz::writeFile(kProfile,
@@ -204,12 +204,6 @@ private:
             collectHandlers(child);
         }
     }
-
-    void StopNotification(int /*pluginId*/) override {}
-
-    int GetString(int /*id*/, char* buffer, size_t* length) override { return fuzz::escapingHostText(buffer, length); }
-
-    int GetStringEx(int /*id*/, char* /*buffer*/, size_t* /*length*/) override { return PLUGIN_FAILURE; }
 
     Script m_script;
     const bool m_isWebAgent = m_script.ConsumeBool();
