@@ -1,9 +1,12 @@
-// The host of the fuzzers that run a plug-in object: it checks every notice, and gives every text.
+// What the fuzzers that run a plug-in object share: a host that checks every notice and gives every text, and the
+// agent's end of the link.
 #pragma once
 
 #include "Fuzzing.h"
 #include "PresentationPlugin.h"
+#include "UniqueFd.h"
 
+#include <arpa/inet.h>
 #include <cstring>
 
 namespace fuzz {
@@ -28,5 +31,15 @@ public:
 
     int GetStringEx(int /*id*/, char* /*buffer*/, size_t* /*length*/) override { return PLUGIN_FAILURE; }
 };
+
+/// A socket that listens on the loopback `port` as the agent does.
+inline UniqueFd listenOn(uint16_t port) {
+    UniqueFd listener{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
+    require(bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                listen(listener.get(), 1) == 0,
+            "the agent's port is free");
+    return listener;
+}
 
 } // namespace fuzz

@@ -23,15 +23,6 @@ namespace {
 
 constexpr uint16_t kAgentPort = 60010;
 
-UniqueFd listenOn(uint16_t port) {
-    UniqueFd listener{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
-    fuzz::require(bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                      listen(listener.get(), 1) == 0,
-                  "the agent's port is free");
-    return listener;
-}
-
 /// The address of either end of a connection, as `getsockname` or `getpeername` gives it; empty for what is none.
 sockaddr_in addressOf(int socket, int (*get)(int, sockaddr*, socklen_t*)) {
     sockaddr_in address{};
@@ -122,7 +113,7 @@ public:
     }
 
     void play() {
-        static const UniqueFd listener = listenOn(kAgentPort);
+        static const UniqueFd listener = fuzz::listenOn(kAgentPort);
         IpcWrap link;
         link.SetPort(kAgentPort);
         Relay relay{link, m_client};

@@ -98,15 +98,6 @@ constexpr std::pair<MsgType, std::string (*)(Script&)> kMessages[] = {
     {MSG_INVALID_TYPE, anyPayload},
 };
 
-UniqueFd listenOn(uint16_t port) {
-    UniqueFd listener{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}, {}};
-    fuzz::require(bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                      listen(listener.get(), 1) == 0,
-                  "the agent's port is free");
-    return listener;
-}
-
 /// The link is real and takes the requests. The messages come through a second client on the fuzzer's own thread, so
 /// that an input runs the same way each time.
 class Session final : fuzz::Host {
@@ -134,8 +125,8 @@ public:
 
 private:
     void start() {
-        static const UniqueFd agent = listenOn(kAgentPort);
-        static const UniqueFd webAgent = listenOn(kWebAgentPort);
+        static const UniqueFd agent = fuzz::listenOn(kAgentPort);
+        static const UniqueFd webAgent = fuzz::listenOn(kWebAgentPort);
         if (m_plugin.Start() != PLUGIN_SUCCESS) {
             return;
         }
