@@ -1,5 +1,6 @@
 // Dates as text through ICU, in the root locale and the local time zone.
 #include "CFObjects.h"
+#include "Owner.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,21 +20,17 @@ constexpr char kRootLocale[] = "";
 constexpr double kMillisPerSecond = 1000;
 constexpr long kSecondsPerMinute = 60;
 constexpr long kSecondsPerHour = 3600;
+constexpr long kSecondsPerDay = 86400;
+/// Room for most texts at the first try.
+constexpr size_t kFirstCapacity = 64;
 
-struct CloseFormat {
-    void operator()(UDateFormat* format) const { udat_close(format); }
-};
-using UniqueFormat = std::unique_ptr<UDateFormat, CloseFormat>;
-
-struct CloseCalendar {
-    void operator()(UCalendar* calendar) const { ucal_close(calendar); }
-};
-using UniqueCalendar = std::unique_ptr<UCalendar, CloseCalendar>;
+using UniqueFormat = Owner<UDateFormat, udat_close>;
+using UniqueCalendar = Owner<UCalendar, ucal_close>;
 
 /// The text that `fill(buffer, capacity, status)` writes, which returns the length that it needs. Nothing on a failure.
 template <typename Char, typename Fill>
 std::optional<std::basic_string<Char>> filled(Fill fill) {
-    std::basic_string<Char> text(64, Char{});
+    std::basic_string<Char> text(kFirstCapacity, Char{});
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = fill(text.data(), static_cast<int32_t>(text.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR && length > 0) {
@@ -78,7 +75,7 @@ std::optional<std::u16string> canonicalZone(std::u16string_view id) {
 
 /// Whether ICU's default zone is the one that libc's local time uses. ICU knows no POSIX rule in `TZ`
 /// ("CET-1CEST,M3.5.0,M10.5.0/3", "<+03>-3") and no path, and takes another zone for them without a word. ICU reads
-/// the zone once, so this is decided once too, as it reads it.
+/// the zone once, when the first formatter is made, so this is decided once too, just before.
 bool icuHasTheLocalZone() {
     static const bool same = [] {
         const auto icuZone = filled<char16_t>([](UChar* out, int32_t capacity, UErrorCode* status) {
@@ -115,7 +112,7 @@ std::u16string offsetZone(long offset) {
     const long hours = magnitude / kSecondsPerHour;
     const long minutes = magnitude % kSecondsPerHour / kSecondsPerMinute;
     const long seconds = magnitude % kSecondsPerMinute;
-    char text[32];
+    char text[sizeof "GMT+hh:mm:ss"];
     const int length =
         seconds == 0 ? std::snprintf(text, sizeof text, "GMT%c%02ld:%02ld", offset < 0 ? '-' : '+', hours, minutes)
                      : std::snprintf(text, sizeof text, "GMT%c%02ld:%02ld:%02ld", offset < 0 ? '-' : '+', hours,
@@ -137,22 +134,37 @@ UniqueCalendar blankCalendar(const UDateFormat* format, const std::optional<std:
     return calendar;
 }
 
-/// `milliseconds` in local time.
-UniqueCalendar localCalendarAt(const UDateFormat* format, UDate milliseconds) {
-    std::optional<std::u16string> zone;
-    if (!icuHasTheLocalZone()) {
-        const auto offset = localOffsetAt(milliseconds);
-        if (!offset) {
-            return nullptr;
-        }
-        zone = offsetZone(*offset);
-    }
+/// Whether the calendar's offset from UTC at its time is the one that libc's local time has then. ICU's own rules may
+/// be older than the system's, and it takes a zone that it cannot read for GMT without a word.
+bool hasTheLocalOffset(UCalendar* calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate milliseconds = ucal_getMillis(calendar, &status);
+    const int32_t offset = ucal_get(calendar, UCAL_ZONE_OFFSET, &status) + ucal_get(calendar, UCAL_DST_OFFSET, &status);
+    const auto local = localOffsetAt(milliseconds);
+    return U_SUCCESS(status) && local && offset == *local * static_cast<long>(kMillisPerSecond);
+}
+
+/// `milliseconds` in `zone`, or in the default zone without one.
+UniqueCalendar calendarAt(const UDateFormat* format, UDate milliseconds, const std::optional<std::u16string>& zone) {
     UniqueCalendar calendar = blankCalendar(format, zone);
     UErrorCode status = U_ZERO_ERROR;
     if (calendar) {
         ucal_setMillis(calendar.get(), milliseconds, &status);
     }
     return U_SUCCESS(status) ? std::move(calendar) : nullptr;
+}
+
+/// `milliseconds` in local time: in ICU's zone, which has the zone's names, where its offset is libc's.
+UniqueCalendar localCalendarAt(const UDateFormat* format, UDate milliseconds) {
+    if (icuHasTheLocalZone()) {
+        if (UniqueCalendar calendar = calendarAt(format, milliseconds, std::nullopt);
+            calendar && hasTheLocalOffset(calendar.get())) {
+            return calendar;
+        }
+    }
+    const auto offset = localOffsetAt(milliseconds);
+    UniqueCalendar calendar = offset ? calendarAt(format, milliseconds, offsetZone(*offset)) : nullptr;
+    return calendar && hasTheLocalOffset(calendar.get()) ? std::move(calendar) : nullptr;
 }
 
 /// The calendar's time as `format` writes it, in the calendar's zone.
@@ -187,7 +199,10 @@ UDate millisecondsOf(const UniqueCalendar& calendar) {
 /// libc gives for the result, when that differs. A text that names its own zone reads the same at every offset.
 UniqueCalendar parsedInLocalTime(const UDateFormat* format, std::u16string_view text) {
     if (icuHasTheLocalZone()) {
-        return parsedIn(format, text, std::nullopt);
+        if (UniqueCalendar calendar = parsedIn(format, text, std::nullopt);
+            calendar && hasTheLocalOffset(calendar.get())) {
+            return calendar;
+        }
     }
     // Read in UTC first, for a time near the one meant. The guess is the smaller offset near it, so that a time that
     // the clock shows twice is the later, as ICU takes it.
@@ -195,7 +210,7 @@ UniqueCalendar parsedInLocalTime(const UDateFormat* format, std::u16string_view 
     if (!calendar) {
         return nullptr;
     }
-    constexpr UDate kMillisPerDay = 86400 * kMillisPerSecond;
+    constexpr UDate kMillisPerDay = kSecondsPerDay * kMillisPerSecond;
     const auto before = localOffsetAt(millisecondsOf(calendar) - kMillisPerDay);
     const auto after = localOffsetAt(millisecondsOf(calendar) + kMillisPerDay);
     if (!before || !after) {
@@ -224,6 +239,7 @@ struct CFDateFormatterObject : CFObject {
 };
 
 CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef, CFDateFormatterStyle, CFDateFormatterStyle) {
+    icuHasTheLocalZone(); // Decided before ICU reads the zone, at its first formatter.
     UErrorCode status = U_ZERO_ERROR;
     UniqueFormat format{udat_open(UDAT_PATTERN, UDAT_PATTERN, kRootLocale, nullptr, -1, u"", 0, &status)};
     if (U_FAILURE(status) || !format) {

@@ -106,6 +106,8 @@ using LibcTime = DatePattern;
 INSTANTIATE_TEST_SUITE_P(Named, LibcTime, testing::Values("Europe/Berlin"));
 INSTANTIATE_TEST_SUITE_P(AsARule, LibcTime, testing::Values("CET-1CEST,M3.5.0,M10.5.0/3"));
 INSTANTIATE_TEST_SUITE_P(AsAnOffset, LibcTime, testing::Values("<+03>-3"));
+// Cairo has had summer time again since 2023, which the rules that ICU carries may not know yet.
+INSTANTIATE_TEST_SUITE_P(NewerThanIcu, LibcTime, testing::Values("Africa/Cairo"));
 
 constexpr char kStamp[] = "MM-dd-yy HH:mm:ss:SSS";
 

@@ -10,8 +10,9 @@ enum CFDateFormatterStyle : CFIndex { kCFDateFormatterNoStyle = 0 };
 
 /// The formatter starts with an empty pattern. Whatever `locale` is, it writes and reads in the root locale, whose
 /// names are CLDR's ("Tue", "M09", "AM"), and in local time as libc has it: in ICU's default zone where that is the
-/// zone that `TZ` names, else (a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3") in the offset from UTC that
-/// `localtime_r` gives at each instant. The process takes the zone from the system once, at the first formatter.
+/// zone that `TZ` names and its offset is libc's, else (a POSIX rule such as "CET-1CEST,M3.5.0,M10.5.0/3", or rules
+/// newer than ICU's) in the offset from UTC that `localtime_r` gives at each instant. The process takes the zone from
+/// the system once, at the first formatter.
 CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef locale, CFDateFormatterStyle date,
                                          CFDateFormatterStyle time);
 
