@@ -1,6 +1,7 @@
 // The small differences between the POSIX of macOS and of Linux, each behind one helper.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,8 +80,32 @@ inline bool readAll(int fd, std::string& bytes) {
     return true;
 }
 
-/// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot.
+/// How many bytes a write to `fd` may still add before the process's file size limit, at which a write raises
+/// SIGXFSZ, which ends a host that leaves it at its default. SIZE_MAX where no limit binds, as for all but regular
+/// files.
+inline size_t roomBelowSizeLimit(int fd) {
+    rlimit limit{};
+    struct stat status {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || fstat(fd, &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return SIZE_MAX;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    const off_t position = flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size : lseek(fd, 0, SEEK_CUR);
+    if (position < 0) {
+        return SIZE_MAX;
+    }
+    const auto written = static_cast<uintmax_t>(position);
+    const auto room = limit.rlim_cur > written ? limit.rlim_cur - written : 0;
+    return static_cast<size_t>(std::min<uintmax_t>(room, SIZE_MAX));
+}
+
+/// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot. At the file size
+/// limit it writes what fits and fails with EFBIG, as on a full disk, instead of raising SIGXFSZ.
 inline bool writeAll(int fd, std::string_view bytes) {
+    const size_t room = roomBelowSizeLimit(fd);
+    const bool fits = bytes.size() <= room;
+    bytes = bytes.substr(0, room);
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written >= 0) {
@@ -88,7 +114,10 @@ inline bool writeAll(int fd, std::string_view bytes) {
             return false;
         }
     }
-    return true;
+    if (!fits) {
+        errno = EFBIG;
+    }
+    return fits;
 }
 
 } // namespace platform

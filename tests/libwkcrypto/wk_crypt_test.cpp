@@ -6,6 +6,7 @@
 #include "Sandbox.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
     EXPECT_EQ(readFile("fixed/out"), "precious");
     EXPECT_EQ(decrypt(kKey, "fixed/out"), 0);
     EXPECT_EQ(readFile("fixed/out"), plain);
+}
+
+TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
+    test::shell("seq 20000 >plain && echo precious >out");
+    const int status = test::childStatus([] {
+        test::allowFileSize(50'000);
+        test::requireInChild(encryptFile("plain", "out") == -1);
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the file did not fail");
+    EXPECT_EQ(readFile("out"), "precious\n");
+    EXPECT_EQ(test::shell("ls -A"), "out\nplain\n") << "no draft is left";
 }
 
 TEST_F(Cipher, AFileStreamsThroughADraftInLittleMemory) {

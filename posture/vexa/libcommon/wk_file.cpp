@@ -22,7 +22,6 @@ bool isPlainFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_nlink <= 1;
 }
 
-/// What fits below the file size limit is written, as on a full disk, and nothing at the limit.
 bool copyBytes(int from, int to) {
     char block[kCopyBlockSize];
     while (const ssize_t count = read(from, block, sizeof block)) {
@@ -32,9 +31,7 @@ bool copyBytes(int from, int to) {
             }
             continue;
         }
-        const size_t room = wk_file_room_below_size_limit(to);
-        if (!platform::writeAll(to, {block, std::min(static_cast<size_t>(count), room)}) ||
-            room < static_cast<size_t>(count)) {
+        if (!platform::writeAll(to, {block, static_cast<size_t>(count)})) {
             return false;
         }
     }
@@ -127,23 +124,6 @@ int wk_file_read(int fd, void* buffer, uint32_t length) {
 
 int wk_file_write(int fd, const void* buffer, uint32_t length) {
     return static_cast<int>(write(fd, buffer, length));
-}
-
-size_t wk_file_room_below_size_limit(int fd) {
-    rlimit limit{};
-    struct stat status {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || fstat(fd, &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
-        return SIZE_MAX; // The limit binds only regular files.
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    const off_t position = flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size : lseek(fd, 0, SEEK_CUR);
-    if (position < 0) {
-        return SIZE_MAX;
-    }
-    const auto written = static_cast<uintmax_t>(position);
-    const auto room = limit.rlim_cur > written ? limit.rlim_cur - written : 0;
-    return static_cast<size_t>(std::min<uintmax_t>(room, SIZE_MAX));
 }
 
 int wk_file_copy(const char* source, const char* destination) {

@@ -3,7 +3,6 @@
 
 #include "wk_error.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <sys/stat.h>
 
@@ -39,10 +38,6 @@ VEXA_C_API int wk_file_close(int fd);
 /// One system call each: the number of bytes, or -1.
 VEXA_C_API int wk_file_read(int fd, void* buffer, uint32_t length);
 VEXA_C_API int wk_file_write(int fd, const void* buffer, uint32_t length);
-/// How many bytes a write to `fd` may still add before the process's file size limit; SIZE_MAX without one. A write
-/// that starts at the limit raises SIGXFSZ, which kills a process that leaves it at its default action, as a host
-/// may. [not exported]
-size_t wk_file_room_below_size_limit(int fd);
 
 // Whole files
 

@@ -176,7 +176,7 @@ bool appendLine(const wk_log_state& state, std::string_view text) {
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    if (state.sizeLimited && wk_file_room_below_size_limit(file.get()) < size) {
+    if (state.sizeLimited && platform::roomBelowSizeLimit(file.get()) < size) {
         return false;
     }
     ssize_t count = 0;
