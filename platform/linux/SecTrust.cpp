@@ -97,7 +97,7 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
     chain.certificates = chainOf(context.get());
     if (!verified) {
         chain.verdict = kSecTrustResultFatalTrustFailure;
-    } else if (lacksAnchor || !areValidAt(chain.certificates.get(), when)) {
+    } else if (lacksAnchor || !chain.certificates || !areValidAt(chain.certificates.get(), when)) {
         chain.verdict = kSecTrustResultRecoverableTrustFailure;
     } else {
         chain.verdict = kSecTrustResultUnspecified;
