@@ -220,6 +220,13 @@ TEST_F(Popup, TheAgentClosesAllThatWaitForAnAnswer) {
     }
 }
 
+TEST_F(Popup, TheAgentClosesAnAddedQuestionToo) {
+    show(popup(13, "Text", {1}, {"A"}));
+    const Notices closed = agentSends(closePopups());
+    EXPECT_EQ(closed.kinds().front(), "popup custom_popup");
+    EXPECT_EQ(press("nac_popup_1_btn").result, -10);
+}
+
 using WebAgentPopup = Session;
 
 TEST_F(WebAgentPopup, HasTextsOfItsOwn) {

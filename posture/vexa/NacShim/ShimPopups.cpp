@@ -232,8 +232,9 @@ void CNacApiShim::closePopupIfOpen(const char* popupId) {
 
 int CNacApiShim::CloseAllPopups() {
     const CScopedLock lock(m_lock);
-    for (const char* id : {popup_id::Custom, popup_id::UsagePolicy, popup_id::CancelConfirmation, popup_id::SaveAs,
-                           popup_id::CertWarning, popup_id::CertBlocked}) {
+    closeQuestion();
+    for (const char* id : {popup_id::UsagePolicy, popup_id::CancelConfirmation, popup_id::SaveAs, popup_id::CertWarning,
+                           popup_id::CertBlocked}) {
         closePopup(id);
     }
     return PLUGIN_SUCCESS;

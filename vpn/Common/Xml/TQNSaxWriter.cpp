@@ -18,6 +18,7 @@ void append(SecureText& text, const Pieces&... pieces) {
     ((text += pieces), ...);
 }
 
+/// Through a copy that is wiped, as the part may be secret.
 void appendPart(SecureText& text, std::string_view part) {
     SecureText copy{part.data(), part.size()};
     text += static_cast<std::string&>(copy);
