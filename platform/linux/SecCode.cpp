@@ -78,8 +78,12 @@ bool skip(std::span<const unsigned char>& rest) {
     return true;
 }
 
-/// Whether the set of digests ahead of the signed data's content names the signer's, and none that we do not accept.
-/// OpenSSL has no call that gives that set, so it is read from the DER form: a ContentInfo that holds a SignedData.
+/// Whether the set of digests ahead of the signed data's content names the signer's, none that we do not accept, and
+/// none twice. OpenSSL has no call that gives that set, so it is read from the DER form: a ContentInfo that holds a
+/// SignedData.
+///
+/// CMS_verify reads the file through one stage for each digest of the set, stacked one on the next: a set that named
+/// one digest thousands of times would take as many frames of the stack, and hash the whole file as many times.
 bool namesStrongDigestsWith(const CMS_ContentInfo* signature, const X509_ALGOR* signerDigest) {
     const int length = i2d_CMS_ContentInfo(signature, nullptr);
     std::vector<unsigned char> der(static_cast<size_t>(std::max(length, 0)));
@@ -93,12 +97,16 @@ bool namesStrongDigestsWith(const CMS_ContentInfo* signature, const X509_ALGOR* 
         return false;
     }
     bool namesSigners = false;
+    std::vector<int> named;
     while (!rest.empty()) {
         const unsigned char* next = rest.data();
         const Owner<X509_ALGOR, X509_ALGOR_free> algorithm{d2i_X509_ALGOR(nullptr, &next, std::ssize(rest))};
-        if (!algorithm || !isStrongDigest(algorithm.get())) {
+        // Parameters absent or null, a digest is the same one.
+        const int digest = algorithm ? OBJ_obj2nid(identifierOf(algorithm.get())) : NID_undef;
+        if (!algorithm || !isStrongDigest(algorithm.get()) || std::ranges::count(named, digest) > 0) {
             return false;
         }
+        named.push_back(digest);
         namesSigners = namesSigners || OBJ_cmp(identifierOf(algorithm.get()), identifierOf(signerDigest)) == 0;
         rest = rest.subspan(static_cast<size_t>(next - rest.data()));
     }

@@ -7,6 +7,7 @@
 
 #include <openssl/cms.h>
 #include <openssl/err.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr time_t kYear = 365 * 24 * 3600;
 constexpr char kPassed[] = "passed";
 constexpr char kInvalid[] = "debug check_signature: [tool] fails signature check";
 constexpr char kOtherSigner[] = "debug check_signer: signer comparison failed";
+
+// AlgorithmIdentifiers with absent parameters, RFC 5754
+const std::string kSha256 = test::fromHex("300b0609608648016503040201");
+const std::string kSha384 = test::fromHex("300b0609608648016503040202");
 
 /// The DER of an element of class `tagClass` and `tag`, constructed, around `contents`.
 std::string element(int tagClass, int tag, const std::string& contents) {
@@ -60,6 +65,21 @@ std::string withDigestSet(std::string signature, const std::string& digests) {
         element(V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE,
                 versionHeader + version + element(V_ASN1_UNIVERSAL, V_ASN1_SET, digests) + signedData);
     return element(V_ASN1_UNIVERSAL, V_ASN1_SEQUENCE, typeHeader + type + element(V_ASN1_CONTEXT_SPECIFIC, 0, changed));
+}
+
+/// Runs `work` on a thread with a stack of `bytes`, as small as a host may give one, and waits for it.
+void onStackOf(size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    const auto run = [](void* call) -> void* {
+        (*static_cast<const std::function<void()>*>(call))();
+        return nullptr;
+    };
+    pthread_t thread{};
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 class FileVerify : public test::Sandboxed {
@@ -130,7 +150,7 @@ TEST_F(FileVerify, OnlyDigestsOfSha256OrStrongerCount) {
     }
 }
 
-TEST_F(FileVerify, TheUnsignedSetOfDigestsMustNameTheSigners) {
+TEST_F(FileVerify, TheUnsignedSetOfDigestsNamesTheSignersAndEachDigestOnce) {
     writeFile("leaf.pem", leaf.certificatePem());
     writeFile("leaf.key", leaf.keyPem());
     writeFile("chain.pem", intermediate.certificatePem());
@@ -138,19 +158,34 @@ TEST_F(FileVerify, TheUnsignedSetOfDigestsMustNameTheSigners) {
                 "-inkey leaf.key -certfile chain.pem");
     ASSERT_EQ(verdict(kTeam), kPassed);
     const std::string genuine = readFile("tool.sig");
-    // AlgorithmIdentifiers with absent parameters, RFC 5754
-    const std::string sha256 = test::fromHex("300b0609608648016503040201");
-    const std::string sha384 = test::fromHex("300b0609608648016503040202");
     const std::pair<std::string, const char*> cases[] = {
-        {sha256, kPassed},
-        {sha384 + sha256, kPassed},
-        {sha384, kInvalid},
-        {"", kInvalid},
+        {kSha256, kPassed}, {kSha384 + kSha256, kPassed},  {kSha384, kInvalid},
+        {"", kInvalid},     {kSha256 + kSha256, kInvalid}, {kSha384 + kSha256 + kSha384, kInvalid},
     };
     for (const auto& [digests, expected] : cases) {
         writeFile("tool.sig", withDigestSet(genuine, digests));
         EXPECT_EQ(verdict(kTeam), expected) << digests.size();
     }
+}
+
+TEST_F(FileVerify, ADigestNamedThousandsOfTimesIsRefusedAtOnceOnASmallStack) {
+    // Each name of a digest stood for one more stage that the file was read through, a frame on the stack for each,
+    // and one more reading of the whole file.
+    writeFile("tool", std::string(1 << 20, 'x'));
+    leaf.sign("tool");
+    std::string digests;
+    for (int i = 0; i < 2000; ++i) {
+        digests += kSha256;
+    }
+    writeFile("tool.sig", withDigestSet(readFile("tool.sig"), digests));
+    ASSERT_GT(readFile("tool.sig").size(), 2000 * kSha256.size());
+
+    constexpr size_t kSmallStack = 256 * 1024;
+    const auto start = std::chrono::steady_clock::now();
+    std::string found;
+    onStackOf(kSmallStack, [&] { found = verdict(kTeam); });
+    EXPECT_EQ(found, kInvalid);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
