@@ -38,7 +38,8 @@ struct Chain {
     CFRef<CFArrayRef> certificates;
 };
 
-/// Builds and judges the chain from `leaf` to a trust anchor. `helpers`, which may be null, are not trusted.
+/// Builds and judges the chain from `leaf` to a trust anchor, at OpenSSL's authentication level 2. `helpers`, which may
+/// be null, are not trusted.
 Chain buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when);
 
 /// The signing information of `content`; null unless the DER bytes `signature` are a valid code signature of it.

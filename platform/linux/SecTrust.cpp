@@ -24,6 +24,9 @@ struct SecTrustObject : CFObject {
 
 namespace {
 
+/// OpenSSL's level of 112 bits.
+constexpr int kAuthenticationLevel = 2;
+
 /// OpenSSL counts the last second of a validity out, where RFC 5280 counts it in; so dates are judged apart.
 constexpr int kDateErrors[] = {X509_V_ERR_CERT_HAS_EXPIRED, X509_V_ERR_CERT_NOT_YET_VALID};
 
@@ -86,6 +89,10 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
     X509_STORE_load_file(anchors.get(), build_settings::kTrustAnchors);
     // An anchor need not be a root.
     X509_STORE_CTX_set_flags(context.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    // At least 112 bits of security in every link: no RSA key under 2048 bits, no EC key under 224, and no signature
+    // with MD5 or SHA-1 but the anchor's own, which its file vouches for. A chain is only as strong as its weakest
+    // certificate, whatever the digest of the code signature.
+    X509_VERIFY_PARAM_set_auth_level(X509_STORE_CTX_get0_param(context.get()), kAuthenticationLevel);
     // OpenSSL still prefers issuers that are valid at that time.
     X509_STORE_CTX_set_time(context.get(), 0, when);
     X509_STORE_CTX_set_verify_cb(context.get(), continueIfRecoverable);

@@ -384,4 +384,41 @@ TEST_F(FileVerify, ACertificateIsTrustedOnlyThroughAnAnchor) {
     EXPECT_EQ(judge(root), -1) << "no anchors";
 }
 
+TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
+    using test::CertificateTerms;
+    const Identity rsaRoot{{.commonName = "RSA Root", .isAuthority = true, .rsaBits = 2048}};
+    rsaRoot.trust();
+    const auto authority = [](int rsaBits, const char* digest) {
+        return CertificateTerms{
+            .commonName = "Intermediate", .isAuthority = true, .rsaBits = rsaBits, .digest = digest};
+    };
+    struct Case {
+        const char* what;
+        const Identity& anchor;
+        CertificateTerms intermediate;
+        CertificateTerms leaf;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"RSA of 2048 bits and SHA-256", rsaRoot, authority(2048, "SHA256"), {.rsaBits = 2048}, true},
+        {"EC on P-256", root, authority(0, "SHA256"), {}, true},
+        {"an intermediate signed with SHA-1", rsaRoot, authority(2048, "SHA1"), {.rsaBits = 2048}, false},
+        {"an intermediate signed with MD5", rsaRoot, authority(2048, "MD5"), {.rsaBits = 2048}, false},
+        {"an intermediate with a key of 1024 bits", rsaRoot, authority(1024, "SHA256"), {.rsaBits = 2048}, false},
+        {"a leaf with a key of 512 bits", rsaRoot, authority(2048, "SHA256"), {.rsaBits = 512}, false},
+    };
+    for (const auto& [what, anchor, intermediateTerms, leafTerms, passes] : cases) {
+        const Identity issuer = anchor.issue(intermediateTerms);
+        const Identity signer = issuer.issue(leafTerms);
+        signer.sign("tool");
+        EXPECT_EQ(verdict(kTeam), passes ? kPassed : kInvalid) << what;
+
+        const std::string issuerDer = issuer.certificateDer();
+        const std::string signerDer = signer.certificateDer();
+        ASSERT_EQ(wk_file_verify_add_im_certs_mac(issuerDer.data(), issuerDer.size()), 0);
+        EXPECT_EQ(wk_file_verify_cert_mac(nullptr, signerDer.data(), signerDer.size(), kKillDate), passes ? 0 : -1)
+            << what;
+    }
+}
+
 } // namespace

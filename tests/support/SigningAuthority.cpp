@@ -5,6 +5,7 @@
 
 #include <openssl/cms.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 namespace test {
@@ -37,10 +38,14 @@ void addExtension(X509* certificate, int nid, const std::string& value) {
     }
 }
 
+EVP_PKEY* newKey(int rsaBits) {
+    return rsaBits > 0 ? EVP_RSA_gen(static_cast<unsigned>(rsaBits)) : EVP_EC_gen("P-256");
+}
+
 } // namespace
 
 Identity::Identity(const CertificateTerms& terms, const Identity* issuer)
-    : m_key(EVP_EC_gen("P-256"), EVP_PKEY_free), m_certificate(X509_new(), X509_free) {
+    : m_key(newKey(terms.rsaBits), EVP_PKEY_free), m_certificate(X509_new(), X509_free) {
     static long serialNumber = 0;
     X509* certificate = m_certificate.get();
     X509_set_version(certificate, X509_VERSION_3);
@@ -62,7 +67,8 @@ Identity::Identity(const CertificateTerms& terms, const Identity* issuer)
     }
     const Identity& signer = issuer ? *issuer : *this;
     X509_set_issuer_name(certificate, X509_get_subject_name(signer.m_certificate.get()));
-    EXPECT_GT(X509_sign(certificate, signer.m_key.get(), EVP_sha256()), 0);
+    EXPECT_GT(X509_sign(certificate, signer.m_key.get(), EVP_get_digestbyname(terms.digest.c_str())), 0)
+        << terms.digest << " is not a digest that the issuer's key can sign with";
 }
 
 void Identity::trust() const {

@@ -24,6 +24,10 @@ struct CertificateTerms {
     std::string extendedKeyUsage = "codeSigning";
     time_t notBefore = 946'684'800;  // 2000
     time_t notAfter = 4'102'444'800; // 2100
+    /// The size of an RSA key in bits; 0 for an EC key on P-256.
+    int rsaBits = 0;
+    /// The digest with which the issuer signs the certificate, by OpenSSL's name.
+    std::string digest = "SHA256";
 };
 
 /// A new key with its certificate.

@@ -26,9 +26,10 @@ VEXA_C_API int copySecStaticCodeFromPath(const char* path, SecStaticCodeRef* cod
 
 // Certificates
 
-/// Whether the certificate was trusted at `time`: it has a chain to a trust anchor, and all of that chain was within
-/// its validity then. `intermediates`, which may be null, help to build the chain but are not trusted; the certificate
-/// is inserted at their front.
+/// Whether the certificate was trusted at `time`: it has a chain to a trust anchor, all of that chain was within its
+/// validity then, and each of its certificates holds at least 112 bits of security in its key and signature.
+/// `intermediates`, which may be null, help to build the chain but are not trusted; the certificate is inserted at
+/// their front.
 VEXA_C_API int evaluate_cert_at_date(SecCertificateRef certificate, time_t time, CFMutableArrayRef intermediates);
 /// The caller releases `*certificate`.
 VEXA_C_API int wk_file_verify_create_cert(const void* der, uint32_t length, SecCertificateRef* certificate);
