@@ -8,8 +8,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <sys/time.h>
 
 namespace {
+
+/// The folder of the program, as it was started: empty, or ending in a slash.
+std::string g_programFolder;
 
 /// With a back end, the suite's log formats its records.
 class DiscardingLogger final : public ILogger {
@@ -71,7 +75,25 @@ void fuzz::writeFile(const std::filesystem::path& path, std::string_view bytes) 
     require(!(std::ofstream(path, std::ios::binary) << bytes << std::flush).fail(), "the file can be written");
 }
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+std::string fuzz::madeSeed(std::string_view name) {
+    return g_programFolder + "seeds/" + std::string(name);
+}
+
+// The wall clock reaches what a fuzzer learns: the log formats a record's second anew when it has changed, and
+// certificates expire. These stand in for the C library's, and for the sanitizers' wrappers of them.
+extern "C" std::time_t time(std::time_t* now) noexcept {
+    if (now) {
+        *now = fuzz::kNow;
+    }
+    return fuzz::kNow;
+}
+
+extern "C" int gettimeofday(timeval* now, void* /*zone*/) noexcept {
+    *now = {.tv_sec = fuzz::kNow, .tv_usec = 0};
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** argv) {
     // Outside the sandbox a fuzzer would overwrite the files of a real installation, and talk to its agent.
     if (!getenv("VEXA_TEST_SANDBOX")) {
         const char* reason = getenv("VEXA_TEST_NO_SANDBOX_REASON");
@@ -80,6 +102,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     }
     // No browser can be found now. The suite's own tools lie under /opt, which the sandbox has emptied.
     setenv("PATH", "", /*overwrite=*/1);
+    const std::string_view program = (*argv)[0];
+    g_programFolder = program.substr(0, program.rfind('/') + 1);
 
     long result = 0;
     static const CAppLog appLog{result, "fuzzer", new DiscardingLogger};

@@ -12,10 +12,10 @@ constexpr char kSignedTool[] = "/tmp/signed";
 constexpr char kAlteredTool[] = "/tmp/altered";
 
 bool install() {
-    const std::string tool = platform::readRegularFile(VEXA_MADE_SEEDS "/macho/x86_64").value();
+    const std::string tool = platform::readRegularFile(fuzz::madeSeed("macho/x86_64")).value();
     fuzz::writeFile(kSignedTool, tool);
     fuzz::writeFile(kAlteredTool, tool + '!');
-    fuzz::writeFile(build_settings::kTrustAnchors, platform::readRegularFile(VEXA_MADE_SEEDS "/root.pem").value());
+    fuzz::writeFile(build_settings::kTrustAnchors, platform::readRegularFile(fuzz::madeSeed("root.pem")).value());
     return true;
 }
 
@@ -36,7 +36,7 @@ void tryCertificate(std::string_view der) {
     const CFRef<CFStringRef> ownedName{name};
 
     wk_file_verify_add_im_certs_mac(der.data(), length);
-    wk_file_verify_cert_mac(nullptr, der.data(), length, time(nullptr));
+    wk_file_verify_cert_mac(nullptr, der.data(), length, fuzz::kNow);
 }
 
 } // namespace
