@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -75,6 +76,22 @@ TEST_F(FileAsRoot, RemoveSparesTheFilesOfRootAndDeleteDoesNot) {
 
 constexpr int kReplace = O_WRONLY | O_CREAT | O_TRUNC;
 
+/// Runs `work` in a child process, which is killed unless it ends within the deadline. True when it ended, and
+/// `work` held; so a call that hangs fails the test rather than stall it.
+bool holdsAtOnce(const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = -1;
+    const bool ended = test::eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
 TEST_F(File, OpenCreatesAndTruncatesOnlyWhenAsked) {
     const auto put = [](int flags, std::string_view text) {
         const int fd = wk_file_open("file", flags, 0600);
@@ -126,6 +143,26 @@ TEST_F(File, OpenIsNotFooledByALinkThatAppearsMeanwhile) {
     EXPECT_EQ(readFile("victim"), "kept");
 }
 
+TEST_F(File, OpenFailsAtOnceForAPipeThatAppearsMeanwhile) {
+    // Opening a pipe waits for its other end, which nobody opens.
+    std::jthread attacker{[](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            std::ignore = mkfifo("file", 0600);
+            unlink("file");
+        }
+    }};
+    EXPECT_TRUE(holdsAtOnce([] {
+        for (int attempt = 0; attempt < 20'000; ++attempt) {
+            const UniqueFd file{wk_file_open("file", attempt % 2 == 0 ? O_RDONLY : kReplace, 0600)};
+            struct stat status {};
+            if (file && (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+                return false;
+            }
+        }
+        return true;
+    })) << "an open hung, or gave something else than a regular file";
+}
+
 TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
     const std::string bytes = std::string(40'000, '\xFF') + std::string("\0\r\n", 3);
     writeFile("source", bytes);
@@ -138,6 +175,13 @@ TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {
     for (const char* source : {"missing", "/tmp", "copy", "link", "second-name"}) {
         EXPECT_EQ(wk_file_copy(source, "copy"), -1) << source;
         EXPECT_EQ(fs::file_size("copy"), bytes.size()) << source;
+    }
+    // Only a regular file is read: a pipe would hold the copy until something writes into it, a device may never end.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    fs::create_symlink("pipe", "link-to-pipe");
+    for (const char* source : {"pipe", "link-to-pipe", "/dev/null"}) {
+        EXPECT_TRUE(holdsAtOnce([&] { return wk_file_copy(source, "new") == -1; })) << source;
+        EXPECT_FALSE(fs::exists("new")) << source;
     }
 
     // A destination that leads elsewhere is refused, not followed.

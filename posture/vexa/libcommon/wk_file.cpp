@@ -38,6 +38,19 @@ bool copyBytes(int from, int to) {
     return true;
 }
 
+/// Opens only a regular file. Anything else is refused at once: opening a pipe waits for its other end, which may never
+/// come, and opening a terminal could make it ours. The descriptor blocks as usual unless `flags` say otherwise.
+UniqueFd openRegularFile(const char* path, int flags, mode_t mode, struct stat& status) {
+    UniqueFd file{open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode)};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    if ((flags & O_NONBLOCK) == 0 && fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+        return {};
+    }
+    return file;
+}
+
 int notImplemented(const WkLogSite& site, const char* path) {
     if (!wk_is_null_or_empty(path)) {
         WK_LOG_AT(site, WK_LEVEL_ERROR, "function, %s, not implemented", site.function);
@@ -100,9 +113,9 @@ int wk_file_open(const char* path, int flags, mode_t mode) {
     }
 
     // Anything may have been put at the path since, so the open file is examined again.
-    UniqueFd file{open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, mode)};
     struct stat opened {};
-    if (!file || fstat(file.get(), &opened) != 0 || !isPlainFile(opened)) {
+    UniqueFd file = openRegularFile(path, (flags & ~O_TRUNC) | O_NOFOLLOW, mode, opened);
+    if (!file || !isPlainFile(opened)) {
         return WK_FAILURE;
     }
     if (existed && wk_file_inodes_match(&examined, &opened) != WK_SUCCESS) {
@@ -130,9 +143,9 @@ int wk_file_copy(const char* source, const char* destination) {
     if (!source || !destination) {
         return WK_FAILURE;
     }
-    const UniqueFd from{open(source, O_RDONLY | O_CLOEXEC)};
     struct stat original {};
-    if (!from || fstat(from.get(), &original) != 0 || S_ISDIR(original.st_mode)) {
+    const UniqueFd from = openRegularFile(source, O_RDONLY, 0, original);
+    if (!from) {
         return WK_FAILURE;
     }
     struct stat replaced {};

@@ -32,7 +32,8 @@ VEXA_C_API int64_t wk_file_get_birth_time(const char* path);
 // Reading and writing
 
 /// Like `open`, but only for a regular file that has no other name: links of both kinds are refused, and nothing is
-/// truncated until the open file is known to be the one examined. The descriptor is closed on exec.
+/// truncated until the open file is known to be the one examined. Anything else in the file's place, such as a pipe,
+/// fails at once and is not waited for. The descriptor is closed on exec.
 VEXA_C_API int wk_file_open(const char* path, int flags, mode_t mode);
 VEXA_C_API int wk_file_close(int fd);
 /// One system call each: the number of bytes, or -1.
@@ -41,8 +42,9 @@ VEXA_C_API int wk_file_write(int fd, const void* buffer, uint32_t length);
 
 // Whole files
 
-/// Follows a link at the source. The destination is opened as `wk_file_open` opens it, so a link or a hard-linked file
-/// there is refused. It stays as it was when the source cannot be opened or is the same file.
+/// Follows a link at the source, which must lead to a regular file: a pipe or a device fails at once. The destination
+/// is opened as `wk_file_open` opens it, so a link or a hard-linked file there is refused. It stays as it was when the
+/// source cannot be opened or is the same file.
 VEXA_C_API int wk_file_copy(const char* source, const char* destination);
 
 /// Replaces the destination in one step. A failed move leaves both paths as they were.
