@@ -71,7 +71,9 @@ protected:
                                                "/tmp/Applications/Orvent/Orvent Brolly.app/Contents/Resources/l10n",
                                                "BrollyDefault"),
                              {{"Yes", "Jawohl"}, {"No", "Nein"}, {"days", "Tage"}});
-        std::filesystem::copy("/opt", "/tmp/opt", std::filesystem::copy_options::recursive);
+        // Not all of /opt, which holds a checkout that lies there.
+        std::filesystem::create_directory("/tmp/opt");
+        std::filesystem::copy("/opt/orvent", "/tmp/opt/orvent", std::filesystem::copy_options::recursive);
         std::filesystem::create_directory("/tmp/proc");
         ASSERT_EQ(mount("/proc", "/tmp/proc", nullptr, MS_BIND | MS_REC, nullptr), 0) << strerror(errno);
         ASSERT_EQ(chroot("/tmp"), 0) << strerror(errno);

@@ -132,6 +132,8 @@ TEST_F(Cipher, FilesAgreeWithOpensslAlsoInPlace) {
 }
 
 TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
+    // Its folder is listed below, and /tmp also shows a checkout that lies there.
+    fs::current_path(test::scratchFolder());
     const std::string plain = test::shell("seq 2000 | tee plain");
     ASSERT_EQ(encryptFile("plain", "cipher"), 0);
     const std::string cipher = readFile("cipher");
@@ -158,6 +160,7 @@ TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
 }
 
 TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
+    fs::current_path(test::scratchFolder());
     test::shell("seq 20000 >plain && echo precious >out");
     const int status = test::childStatus([] {
         test::allowFileSize(50'000);
@@ -169,6 +172,7 @@ TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
 }
 
 TEST_F(Cipher, AFileStreamsThroughADraftInLittleMemory) {
+    fs::current_path(test::scratchFolder());
     constexpr long kMebibytes = 64;
     test::shell("truncate -s " + std::to_string(kMebibytes) + "M big && echo old >out && chmod 640 out");
     const auto peakKibibytes = [] {

@@ -25,6 +25,12 @@ void Sandboxed::SetUp() {
     GTEST_SKIP() << reason;
 }
 
+fs::path scratchFolder() {
+    const char* folder = getenv("VEXA_TEST_SCRATCH");
+    EXPECT_TRUE(folder) << "no scratch folder outside the sandbox";
+    return folder ? folder : "";
+}
+
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

@@ -15,7 +15,7 @@
 namespace test {
 
 /// A test that runs only inside the sandbox (see the script `sandbox`), starting in a /tmp of its own. That is
-/// empty, unless the checkout lies there.
+/// empty, unless the checkout lies there; `scratchFolder` always is.
 /// Outside it is skipped, or fails when CI is "true". A derived fixture does its own set-up in `prepare`: its
 /// constructor, its members' and `TearDown` run outside the sandbox too, and must leave the fixed places alone.
 class Sandboxed : public testing::Test {
@@ -23,6 +23,9 @@ protected:
     void SetUp() final;
     virtual void prepare() {}
 };
+
+/// An empty folder of the test's own in /tmp, which holds nothing else wherever the checkout lies.
+std::filesystem::path scratchFolder();
 
 /// How long a test waits for something that should happen at once.
 constexpr std::chrono::seconds kDeadline{10};
