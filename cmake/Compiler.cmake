@@ -21,6 +21,8 @@ endif()
 if(VEXA_SANITIZERS MATCHES "fuzzer")
     # The paths of the checkout and the build folder would reach a fuzzer's log records and asserts, and their lengths
     # alone would change what it learns from an input. Where one lies in the other, the longer prefix is taken. The
-    # build folder becomes the compiler's working folder ".", so that stack traces name sources from the checkout.
-    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=. -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    # compiler's working folder becomes ".", so that stack traces name sources from the checkout. The fuzz preset's
+    # launcher, tests/fuzz/compile, keeps the paths out of the sanitizers' data too.
+    add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=. -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                        -fdebug-compilation-dir=.)
 endif()
