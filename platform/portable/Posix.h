@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -80,14 +81,18 @@ inline bool readAll(int fd, std::string& bytes) {
     return true;
 }
 
-/// How many bytes a write to `fd` may still add before the process's file size limit, at which a write raises
-/// SIGXFSZ, which ends a host that leaves it at its default. SIZE_MAX where no limit binds, as for all but regular
-/// files.
-inline size_t roomBelowSizeLimit(int fd) {
+/// The most bytes that a file of this process may hold, or UINTMAX_MAX. It binds regular files only.
+inline uintmax_t fileSizeLimit() {
     rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : UINTMAX_MAX;
+}
+
+/// How many bytes a write to `fd` may still add before the file size limit. SIZE_MAX where no limit binds, as for all
+/// but regular files.
+inline size_t roomBelowSizeLimit(int fd) {
+    const uintmax_t limit = fileSizeLimit();
     struct stat status {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || fstat(fd, &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
+    if (limit == UINTMAX_MAX || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return SIZE_MAX;
     }
     const int flags = fcntl(fd, F_GETFL);
@@ -96,28 +101,84 @@ inline size_t roomBelowSizeLimit(int fd) {
         return SIZE_MAX;
     }
     const auto written = static_cast<uintmax_t>(position);
-    const auto room = limit.rlim_cur > written ? limit.rlim_cur - written : 0;
-    return static_cast<size_t>(std::min<uintmax_t>(room, SIZE_MAX));
+    return static_cast<size_t>(std::min<uintmax_t>(limit > written ? limit - written : 0, SIZE_MAX));
 }
+
+/// While it lives, a write of the calling thread that starts at the process's file size limit fails with EFBIG, as on a
+/// full disk, instead of raising SIGXFSZ, which ends a host that leaves that signal at its default action. A write
+/// that crosses the limit comes up short, as ever.
+///
+/// The limit may change at any moment, from any thread or even another process, so no look at it before a write can
+/// make sure. Holding the signal back can: Linux sends it to the thread that wrote, where it waits, and is taken
+/// before the thread's mask is restored. [the creating thread only]
+class SizeSignalHeld {
+public:
+    SizeSignalHeld() {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &m_signal, &m_before);
+        m_heldBefore = sigismember(&m_before, SIGXFSZ) == 1;
+        // One that was already waiting is not ours to take.
+        m_waitedBefore = m_heldBefore && isWaiting();
+    }
+    SizeSignalHeld(const SizeSignalHeld&) = delete;
+    SizeSignalHeld& operator=(const SizeSignalHeld&) = delete;
+    ~SizeSignalHeld() {
+        const int error = errno;
+        if (m_stopped && !m_waitedBefore && isWaiting()) {
+            int taken = 0;
+            sigwait(&m_signal, &taken);
+        }
+        if (!m_heldBefore) {
+            pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+        }
+        errno = error;
+    }
+
+    /// One `write`, through signals: what it returns.
+    ssize_t write(int fd, const void* bytes, size_t size) {
+#ifdef __APPLE__
+        // macOS sends the signal to the process, where another thread may take it. Looking first leaves it only a
+        // limit set meanwhile.
+        if (size > 0 && roomBelowSizeLimit(fd) == 0) {
+            m_stopped = true;
+            errno = EFBIG;
+            return -1;
+        }
+#endif
+        ssize_t written = 0;
+        do {
+            written = ::write(fd, bytes, size);
+        } while (written < 0 && errno == EINTR);
+        m_stopped |= written < 0 && errno == EFBIG;
+        return written;
+    }
+
+private:
+    bool isWaiting() const {
+        sigset_t waiting;
+        return sigpending(&waiting) == 0 && sigismember(&waiting, SIGXFSZ) == 1;
+    }
+
+    sigset_t m_signal{};
+    sigset_t m_before{};
+    bool m_heldBefore = false;
+    bool m_waitedBefore = false;
+    bool m_stopped = false;
+};
 
 /// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot. At the file size
 /// limit it writes what fits and fails with EFBIG, as on a full disk, instead of raising SIGXFSZ.
 inline bool writeAll(int fd, std::string_view bytes) {
-    const size_t room = roomBelowSizeLimit(fd);
-    const bool fits = bytes.size() <= room;
-    bytes = bytes.substr(0, room);
+    SizeSignalHeld held;
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written >= 0) {
-            bytes.remove_prefix(static_cast<size_t>(written));
-        } else if (errno != EINTR) {
+        const ssize_t written = held.write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
             return false;
         }
+        bytes.remove_prefix(static_cast<size_t>(written));
     }
-    if (!fits) {
-        errno = EFBIG;
-    }
-    return fits;
+    return true;
 }
 
 } // namespace platform

@@ -93,8 +93,13 @@ inline std::optional<bool> replaceByRenaming(const char* target, const struct st
     return draft.rename() ? std::optional{true} : std::nullopt;
 }
 
-/// Writes the part beyond the old end first, so that a full disk shows before an old byte is touched.
+/// Writes the part beyond the old end first, so that a full disk shows before an old byte is touched. A file size
+/// limit below the new size would let the old bytes be overwritten up to it, so that is looked at before.
 inline bool overwrite(int fd, off_t oldSize, std::string_view bytes) {
+    if (bytes.size() > fileSizeLimit()) {
+        errno = EFBIG;
+        return false;
+    }
     const size_t overlap = std::min(bytes.size(), static_cast<size_t>(oldSize));
     if (lseek(fd, oldSize, SEEK_SET) < 0 || !writeAll(fd, bytes.substr(overlap)) || fsync(fd) != 0) {
         const int error = errno;

@@ -5,7 +5,9 @@
 #include "Sandbox.h"
 #include "wk_path.h"
 
+#include <cstring>
 #include <random>
+#include <sys/wait.h>
 
 namespace {
 
@@ -145,6 +147,20 @@ TEST_F(ZipAsRoot, FullDiskIsReported) {
     }
     EXPECT_EQ(create_zipfile_func({}, "/dev/full"), 2);
     EXPECT_EQ(create_zipfile_func({"tiny"}, "missing/out.zip"), 2);
+}
+
+TEST_F(Zip, AnArchiveThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
+    constexpr rlim_t kLimit = 100 * 1024;
+    writeFile("logs/noise", noise(300'000));
+    for (const char* password : {"", "secret"}) {
+        SCOPED_TRACE(password);
+        const int status = test::childStatus([&] {
+            test::allowFileSize(kLimit);
+            test::requireInChild(zipFolder("logs", "out.zip", password) == 2);
+        });
+        EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+        EXPECT_EQ(fs::file_size("out.zip"), kLimit);
+    }
 }
 
 TEST_F(Zip, LargeFilesStartAtTheLimitOfThePlainFormat) {

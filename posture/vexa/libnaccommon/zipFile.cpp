@@ -2,6 +2,8 @@
 #include "zipFile.h"
 
 #include "Owner.h"
+#include "Posix.h"
+#include "UniqueFd.h"
 #include "ZipCipher.h"
 #include "wk_checksum.h"
 #include "wk_directory.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,18 +90,44 @@ private:
     Chunk m_chunk{};
 };
 
-/// Has minizip write to `file`, which stays ours: minizip would open it for child processes to inherit, and it leaks
-/// or overlooks things after a short write. The stream's error flag remembers such a write instead.
-zipFile startArchive(std::FILE* file) {
+/// The archive file, which minizip reaches through calls of our own: it would open it for child processes to inherit,
+/// it leaks or overlooks things after a short write, and its `fwrite` would raise SIGXFSZ at the file size limit. A
+/// failed write is remembered instead, and nothing is written after it, which would land behind a gap.
+struct Output {
+    UniqueFd file;
+    bool failed = false;
+};
+
+Output& file(void* stream) {
+    return *static_cast<Output*>(stream);
+}
+
+zipFile startArchive(Output& output) {
     zlib_filefunc64_def calls{};
-    fill_fopen64_filefunc(&calls);
-    calls.opaque = file;
+    calls.opaque = &output;
     calls.zopen64_file = [](void* opaque, const void*, int) { return opaque; };
-    calls.zclose_file = [](void*, void*) { return 0; };
+    calls.zread_file = [](void*, void* stream, void* bytes, uLong size) -> uLong {
+        const ssize_t count = read(file(stream).file.get(), bytes, size);
+        return count > 0 ? static_cast<uLong>(count) : 0;
+    };
     calls.zwrite_file = [](void*, void* stream, const void* bytes, uLong size) {
-        std::fwrite(bytes, 1, size, static_cast<std::FILE*>(stream));
+        Output& archive = file(stream);
+        archive.failed =
+            archive.failed || !platform::writeAll(archive.file.get(), {static_cast<const char*>(bytes), size});
         return size;
     };
+    calls.ztell64_file = [](void*, void* stream) -> ZPOS64_T {
+        const off_t position = lseek(file(stream).file.get(), 0, SEEK_CUR);
+        return position >= 0 ? static_cast<ZPOS64_T>(position) : static_cast<ZPOS64_T>(-1);
+    };
+    calls.zseek64_file = [](void*, void* stream, ZPOS64_T offset, int origin) -> long {
+        const int whence = origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
+                           : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                              : SEEK_CUR;
+        return lseek(file(stream).file.get(), static_cast<off_t>(offset), whence) >= 0 ? 0 : -1;
+    };
+    calls.zclose_file = [](void*, void*) { return 0; };
+    calls.zerror_file = [](void*, void* stream) { return file(stream).failed ? 1 : 0; };
     return zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &calls);
 }
 
@@ -108,9 +138,12 @@ void endArchive(zipFile zip) {
 class Archive {
 public:
     explicit Archive(const std::string& path)
-        : m_file(std::fopen(path.c_str(), "wbe")), m_zip(m_file ? startArchive(m_file.get()) : nullptr) {}
+        : m_output{UniqueFd{open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE)}},
+          m_zip(m_output.file ? startArchive(m_output) : nullptr) {}
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
 
-    bool isWritable() const { return m_zip && std::ferror(m_file.get()) == 0; }
+    bool isWritable() const { return m_zip && !m_output.failed; }
 
     /// False unless the entry holds the whole file.
     bool add(const std::string& path, const std::string& name, const std::string& password) {
@@ -136,8 +169,8 @@ public:
     }
 
     bool close() {
-        return isWritable() && zipClose(m_zip.release(), nullptr) == ZIP_OK && std::ferror(m_file.get()) == 0 &&
-               std::fclose(m_file.release()) == 0;
+        return isWritable() && zipClose(m_zip.release(), nullptr) == ZIP_OK && !m_output.failed &&
+               m_output.file.close();
     }
 
 private:
@@ -147,7 +180,7 @@ private:
     bool isArchiveItself(const std::string& path) const {
         struct stat input {};
         struct stat archive {};
-        return stat(path.c_str(), &input) == 0 && fstat(fileno(m_file.get()), &archive) == 0 &&
+        return stat(path.c_str(), &input) == 0 && fstat(m_output.file.get(), &archive) == 0 &&
                wk_file_inodes_match(&input, &archive) == WK_SUCCESS;
     }
 
@@ -211,7 +244,8 @@ private:
         return true;
     }
 
-    UniqueFile m_file;
+    /// Before the archive, which writes to it until it is closed.
+    Output m_output;
     Owner<void, endArchive> m_zip;
 };
 

@@ -1,0 +1,60 @@
+#include "ReplaceFile.h"
+
+#include "Sandbox.h"
+#include "UniqueFd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ReplaceResult;
+
+using ReplaceFile = test::Sandboxed;
+
+TEST_F(ReplaceFile, AFileThatCannotBeReplacedWholeUnderTheFileSizeLimitStaysAsItWas) {
+    // No draft can be made in a folder that is not ours to change, so the file is overwritten in place.
+    const std::string old(10'000, 'o');
+    test::writeFile("locked/file", old);
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        const char* what;
+        size_t newSize;
+        rlim_t limit;
+        bool done;
+    };
+    const Case cases[] = {
+        {"shorter, but longer than the limit", 8'000, 5'000, false},
+        {"as long, and longer than the limit", 10'000, 9'999, false},
+        {"longer, with the limit inside the old bytes", 20'000, 5'000, false},
+        {"longer, with the limit beyond the old end", 20'000, 15'000, false},
+        {"longer, at the limit", 20'000, 20'000, true},
+        {"shorter, below the limit", 3'000, 5'000, true},
+    };
+    for (const auto& [what, newSize, limit, done] : cases) {
+        SCOPED_TRACE(what);
+        const std::string bytes(newSize, 'n');
+        for (const bool alreadyOpen : {false, true}) {
+            const int status = test::childStatus([&] {
+                test::allowFileSize(limit);
+                const UniqueFd file{open("locked/file", O_RDWR | O_CLOEXEC)};
+                const ReplaceResult result = alreadyOpen ? platform::replaceOpenFile(file.get(), "locked/file", bytes)
+                                                         : platform::replaceFile("locked/file", bytes);
+                test::requireInChild(result == (done ? ReplaceResult::Done : ReplaceResult::WriteFailed));
+            });
+            EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+            const std::string now = test::readFile("locked/file");
+            EXPECT_TRUE(now == (done ? bytes : old)) << "already open: " << alreadyOpen << ", " << now.size()
+                                                     << " bytes, of them old: " << std::ranges::count(now, 'o');
+            fs::permissions("locked", fs::perms::owner_all);
+            test::writeFile("locked/file", old);
+            fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+        }
+    }
+    EXPECT_THAT(test::lines(test::shell("ls -A locked")), testing::ElementsAre("file"));
+}
+
+} // namespace
