@@ -162,21 +162,48 @@ TEST_F(Log, APathTooLongForTheSystemIsRefusedAndNotCut) {
     EXPECT_THAT(recordsOf(test::lines(test::readFile(longest))), ElementsAre("info work: taken"));
 }
 
-TEST_F(Log, ALineThatTheFileTakesOnlyInPartIsTakenOutAgainWithoutKillingTheHost) {
+TEST_F(Log, ALineThatTheFileSizeLimitStopsIsLostWithoutKillingTheHost) {
     logToFile(1'000'000, 1);
     write(WK_LEVEL_INFO, "first");
     const uintmax_t whole = fs::file_size(kPath);
     const int status = test::childStatus([&] {
-        test::allowFileSize(whole + 50); // Less than a line.
+        test::allowFileSize(whole + 50); // Less than a line, which is taken out again.
         write(WK_LEVEL_INFO, "second");
-        test::allowFileSize(whole); // The file is at the limit, which its next opening notes.
-        wk_log_set_file_path(kPath);
-        write(WK_LEVEL_INFO, "again");
+        // A limit at or below the file's size, set at any time and from any thread, stops the next line.
+        std::thread{[&] { test::allowFileSize(whole); }}.join();
+        write(WK_LEVEL_INFO, "at the limit");
+        test::allowFileSize(whole / 2);
+        write(WK_LEVEL_INFO, "below it");
         test::allowFileSize(RLIM_INFINITY);
         write(WK_LEVEL_INFO, "third");
     });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
     EXPECT_THAT(fileRecords(), ElementsAre("info work: first", "info work: third"));
+}
+
+TEST_F(Log, AHostThatHoldsTheFileSizeSignalBackFindsOnlyItsOwn) {
+    logToFile(1'000'000, 1);
+    write(WK_LEVEL_INFO, "first");
+    const int status = test::childStatus([] {
+        sigset_t sizeSignal;
+        sigemptyset(&sizeSignal);
+        sigaddset(&sizeSignal, SIGXFSZ);
+        const auto waiting = [&] {
+            sigset_t pending;
+            return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+        };
+        test::requireInChild(pthread_sigmask(SIG_BLOCK, &sizeSignal, nullptr) == 0);
+        test::allowFileSize(0);
+        write(WK_LEVEL_INFO, "held back");
+        test::requireInChild(!waiting()); // Unblocking it would have killed the host.
+        raise(SIGXFSZ);
+        write(WK_LEVEL_INFO, "again");
+        test::requireInChild(waiting()); // The host's own is left alone.
+        int taken = 0;
+        test::requireInChild(sigwait(&sizeSignal, &taken) == 0 && !waiting());
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: first"));
 }
 
 TEST_F(LogAsRoot, ALineThatAFullDiskTakesOnlyInPartIsTakenOutAgain) {
@@ -199,7 +226,7 @@ TEST_F(Log, RotationKeepsTheNewestCopies) {
     EXPECT_THAT(fileRecords(), IsEmpty());
     EXPECT_THAT(fileRecords(".1"), ElementsAre("info work: c"));
     EXPECT_THAT(fileRecords(".2"), ElementsAre("info work: b"));
-    EXPECT_FALSE(fs::exists("app.log.3"));
+    EXPECT_FALSE(fs::exists("/tmp/app.log.3"));
 
     wk_log_set_backup_count(UINT32_MAX);
     write(WK_LEVEL_INFO, "d");
@@ -221,15 +248,15 @@ TEST_F(Log, EightThreadsThroughManyRotationsLoseNoLine) {
             });
         }
     }
-    ASSERT_TRUE(fs::exists("app.log.50"));
-    const Texts records = recordsOf(test::lines(test::shell("cat app.log*")));
+    ASSERT_TRUE(fs::exists("/tmp/app.log.50"));
+    const Texts records = recordsOf(test::lines(test::shell("cat /tmp/app.log*")));
     EXPECT_THAT(records, Each(MatchesRegex("info work: [0-9]+ end")));
     EXPECT_EQ(records.size(), size_t{kThreads * kLines});
     EXPECT_EQ(std::set(records.begin(), records.end()).size(), records.size());
 }
 
 TEST_F(Log, AFailedRotationIsReportedAndLoggingGoesOn) {
-    test::writeFile("app.log.1/in-the-way", "");
+    test::writeFile("/tmp/app.log.1/in-the-way", "");
     logToFile(1, 1);
     write(WK_LEVEL_INFO, "a");
     write(WK_LEVEL_INFO, "b");

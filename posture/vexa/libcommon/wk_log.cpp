@@ -17,7 +17,6 @@
 #include <atomic>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -53,9 +52,6 @@ struct wk_log_state {
     int32_t backupCount = 5;
     /// While set, the logger's own records about the file cannot start another rotation.
     bool opening = false;
-    /// Whether the process had a file size limit when the file was opened. Hosts set one, if at all, before they load
-    /// us, and looking for one before every line would add a system call to each.
-    bool sizeLimited = false;
 
     uint32_t reserved = 0;
     wk_log_callback callback = nullptr;
@@ -168,21 +164,16 @@ void cutBack(int file, size_t count) {
 /// file takes only in part, as on a full disk, is taken out again: the next line would be glued to it, and a cut
 /// enciphered line cannot be read. So every line is in the file whole, or not at all.
 ///
-/// No write starts at the file size limit, where the system raises SIGXFSZ, which kills a host that leaves the signal
-/// at its default action: a short write is final, and under a limit a line that would cross it is not written.
+/// A host may set a file size limit at any time, at or below the file's size, where a write raises SIGXFSZ, which
+/// kills a host that leaves the signal at its default action. So the signal is held back around the write, which
+/// then fails with EFBIG, and the line is lost as on a full disk.
 bool appendLine(const wk_log_state& state, std::string_view text) {
     const UniqueFd& file = state.file;
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    if (state.sizeLimited && platform::roomBelowSizeLimit(file.get()) < size) {
-        return false;
-    }
-    ssize_t count = 0;
-    do {
-        count = ::write(file.get(), line, size);
-    } while (count < 0 && errno == EINTR);
+    const ssize_t count = platform::SizeSignalHeld{}.write(file.get(), line, size);
     const size_t written = count > 0 ? static_cast<size_t>(count) : 0;
     if (written > 0 && written < size) {
         cutBack(file.get(), written);
@@ -238,8 +229,6 @@ void open_logfile(wk_log_state& state) {
     const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
 
     state.file = openForAppending(state.filePath);
-    rlimit sizeLimit{};
-    state.sizeLimited = getrlimit(RLIMIT_FSIZE, &sizeLimit) != 0 || sizeLimit.rlim_cur != RLIM_INFINITY;
     if (!state.file) {
         reportOpenFailure(state.filePath, errno);
     } else if (g_fileMask.encrypts()) {
