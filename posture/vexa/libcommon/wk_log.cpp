@@ -52,6 +52,10 @@ struct wk_log_state {
     int32_t backupCount = 5;
     /// While set, the logger's own records about the file cannot start another rotation.
     bool opening = false;
+    /// Where the file ends, as this process has written it. Reading the end after every line would cost a system call
+    /// each; other processes that append to the file only make its rotation come later, until the next look.
+    off_t fileEnd = 0;
+    unsigned linesSinceLook = 0;
 
     uint32_t reserved = 0;
     wk_log_callback callback = nullptr;
@@ -165,20 +169,25 @@ void cutBack(int file, size_t count) {
 /// enciphered line cannot be read. So every line is in the file whole, or not at all.
 ///
 /// A host may set a file size limit at any time, at or below the file's size, where a write raises SIGXFSZ, which
-/// kills a host that leaves the signal at its default action. So the signal is held back around the write, which
-/// then fails with EFBIG, and the line is lost as on a full disk.
-bool appendLine(const wk_log_state& state, std::string_view text) {
+/// kills a host that leaves the signal at its default action. Under a limit the write fails with EFBIG instead, and
+/// the line is lost as on a full disk.
+bool appendLine(wk_log_state& state, std::string_view text) {
     const UniqueFd& file = state.file;
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    const ssize_t count = platform::SizeSignalHeld{}.write(file.get(), line, size);
+    const ssize_t count = platform::writeOnceBelowSizeLimit(file.get(), line, size);
     const size_t written = count > 0 ? static_cast<size_t>(count) : 0;
-    if (written > 0 && written < size) {
+    if (written == size) {
+        state.fileEnd += static_cast<off_t>(size);
+        return true;
+    }
+    if (written > 0) {
         cutBack(file.get(), written);
     }
-    return written == size;
+    state.fileEnd = lseek(file.get(), 0, SEEK_END);
+    return false;
 }
 
 /// The key line starts no rotation, or a size limit below its length would rotate without end. When the file does
@@ -229,6 +238,8 @@ void open_logfile(wk_log_state& state) {
     const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
 
     state.file = openForAppending(state.filePath);
+    state.fileEnd = state.file ? lseek(state.file.get(), 0, SEEK_END) : 0;
+    state.linesSinceLook = 0;
     if (!state.file) {
         reportOpenFailure(state.filePath, errno);
     } else if (g_fileMask.encrypts()) {
@@ -254,7 +265,12 @@ void wk_log_file_write(wk_log_state& state, std::string_view text) {
         return;
     }
     appendLine(state, text);
-    if (!state.opening && lseek(state.file.get(), 0, SEEK_CUR) >= state.maxFileSize) {
+    constexpr unsigned kLinesBetweenLooks = 64;
+    if (++state.linesSinceLook == kLinesBetweenLooks || state.fileEnd >= state.maxFileSize) {
+        state.linesSinceLook = 0;
+        state.fileEnd = lseek(state.file.get(), 0, SEEK_END);
+    }
+    if (!state.opening && state.fileEnd >= state.maxFileSize) {
         close_logfile(state);
         open_logfile(state);
     }
