@@ -39,10 +39,20 @@ constexpr int kMissingAnchorErrors[] = {
     X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE,
 };
 
+/// Whether a certificate falls short of the authentication level only where nobody relies on it: an anchor's own
+/// signature, which its file vouches for, and the certificates above the first anchor, which OpenSSL keeps where a
+/// leaf is itself an anchor. The anchor's key still counts.
+bool isWeakOnlyAboveTheAnchor(const X509_STORE_CTX* context, int error) {
+    const int depth = X509_STORE_CTX_get_error_depth(context);
+    const int anchor = X509_STORE_CTX_get_num_untrusted(context);
+    return (error == X509_V_ERR_CA_MD_TOO_WEAK && depth >= anchor) ||
+           (error == X509_V_ERR_CA_KEY_TOO_SMALL && depth > anchor);
+}
+
 /// Goes on after a recoverable error, so that it cannot hide a fatal one, and notes a missing anchor in the app data.
 int continueIfRecoverable(int passed, X509_STORE_CTX* context) {
     const int error = X509_STORE_CTX_get_error(context);
-    if (passed || std::ranges::count(kDateErrors, error) > 0) {
+    if (passed || std::ranges::count(kDateErrors, error) > 0 || isWeakOnlyAboveTheAnchor(context, error)) {
         return 1;
     }
     if (std::ranges::count(kMissingAnchorErrors, error) == 0) {
@@ -89,9 +99,9 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
     X509_STORE_load_file(anchors.get(), build_settings::kTrustAnchors);
     // An anchor need not be a root.
     X509_STORE_CTX_set_flags(context.get(), X509_V_FLAG_PARTIAL_CHAIN);
-    // At least 112 bits of security in every link: no RSA key under 2048 bits, no EC key under 224, and no signature
-    // with MD5 or SHA-1 but the anchor's own, which its file vouches for. A chain is only as strong as its weakest
-    // certificate, whatever the digest of the code signature.
+    // At least 112 bits of security in every link, by OpenSSL's measure: RSA keys of about 2048 bits (it rounds 1963
+    // up), EC keys of 224, and no signature with MD5 or SHA-1 but the anchor's own. A chain is only as strong as its
+    // weakest certificate, whatever the digest of the code signature.
     X509_VERIFY_PARAM_set_auth_level(X509_STORE_CTX_get0_param(context.get()), kAuthenticationLevel);
     // OpenSSL still prefers issuers that are valid at that time.
     X509_STORE_CTX_set_time(context.get(), 0, when);

@@ -9,6 +9,7 @@
 #include <openssl/err.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -418,6 +419,22 @@ TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
         ASSERT_EQ(wk_file_verify_add_im_certs_mac(issuerDer.data(), issuerDer.size()), 0);
         EXPECT_EQ(wk_file_verify_cert_mac(nullptr, signerDer.data(), signerDer.size(), kKillDate), passes ? 0 : -1)
             << what;
+    }
+}
+
+TEST_F(FileVerify, ALeafThatIsItselfAnAnchorIsNotJudgedOnWhatLiesAboveIt) {
+    const Identity weakIssuer = root.issue({.commonName = "Weak", .isAuthority = true, .rsaBits = 1024});
+    const Identity sha1Issuer = root.issue({.commonName = "Old", .isAuthority = true, .rsaBits = 2048});
+    const Identity overWeakIssuer = weakIssuer.issue({.rsaBits = 2048});
+    const Identity signedWithSha1 = sha1Issuer.issue({.rsaBits = 2048, .digest = "SHA1"});
+    const Identity weakLeaf = root.issue({.rsaBits = 1024});
+    for (const auto& [what, pinned, passes] : {std::tuple{"a weak issuer above it", &overWeakIssuer, true},
+                                               std::tuple{"its own signature made with SHA-1", &signedWithSha1, true},
+                                               std::tuple{"its own key of 1024 bits", &weakLeaf, false}}) {
+        fs::remove(build_settings::kTrustAnchors);
+        pinned->trust();
+        pinned->sign("tool");
+        EXPECT_EQ(verdict(kTeam), passes ? kPassed : kInvalid) << what;
     }
 }
 
