@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unicode/ucal.h>
+#include <unicode/uchar.h>
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,148 @@ constexpr size_t kFirstCapacity = 64;
 
 using UniqueFormat = Owner<UDateFormat, udat_close>;
 using UniqueCalendar = Owner<UCalendar, ucal_close>;
+
+/// The zone that ICU takes, as GMT, for an ID that it cannot read.
+constexpr std::u16string_view kUnknownZone = u"Etc/Unknown";
+
+/// What one part of a pattern writes: its own text, a number, or a name (of a day, month, era or zone; or nothing,
+/// for a letter that ICU does not know).
+struct Piece {
+    enum class Kind { Text, Number, Name } kind;
+    std::u16string text;
+    /// Digits of a number, characters of a name.
+    size_t most = 0;
+};
+
+/// ICU pads a number to at most this many digits.
+constexpr size_t kWidestPadding = 10;
+/// The most digits that ICU writes for a fraction of a second.
+constexpr size_t kMostFractionDigits = 13;
+/// Longer than any name of the root locale, zone IDs included.
+constexpr size_t kLongestName = 64;
+/// ICU divides a fraction of n digits by 10^(n-3) in 32 bits, which wraps to 0 from 35 digits on. Whatever field ICU
+/// reads them for, it never sees so many in a row.
+constexpr size_t kMostDigitsInARow = 34;
+
+/// The widest value of each number field in the years 1 to 9999. The week of a last day of 9999 may be in 10000.
+constexpr std::pair<char16_t, size_t> kWidestNumbers[] = {
+    {u'y', 4}, {u'Y', 5}, {u'u', 4}, {u'U', 4}, {u'r', 4}, {u'M', 2}, {u'L', 2}, {u'Q', 1},
+    {u'q', 1}, {u'e', 1}, {u'c', 1}, {u'w', 2}, {u'W', 1}, {u'd', 2}, {u'D', 3}, {u'F', 1},
+    {u'g', 7}, {u'h', 2}, {u'H', 2}, {u'k', 2}, {u'K', 2}, {u'm', 2}, {u's', 2}, {u'A', 8}};
+
+/// What `count` times `letter` writes for a day in the years 1 to 9999.
+Piece field(char16_t letter, size_t count) {
+    // These are names from three letters on.
+    constexpr std::u16string_view kNamedFromThree = u"MLQqec";
+    if (letter == u'S') {
+        return {Piece::Kind::Number, {}, std::min(count, kMostFractionDigits)};
+    }
+    if (count == 2 && (letter == u'y' || letter == u'Y' || letter == u'U')) {
+        return {Piece::Kind::Number, {}, 2};
+    }
+    const auto* widest = std::ranges::find(kWidestNumbers, letter, &std::pair<char16_t, size_t>::first);
+    if (widest == std::end(kWidestNumbers) ||
+        (count > 2 && kNamedFromThree.find(letter) != std::u16string_view::npos)) {
+        return {Piece::Kind::Name, {}, kLongestName};
+    }
+    return {Piece::Kind::Number, {}, std::max(std::min(count, kWidestPadding), widest->second)};
+}
+
+bool isPatternLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+/// The parts of a pattern, as ICU reads it: a run of one letter is a field; text in single quotes, and any other
+/// character, stands as it is; two single quotes are one.
+std::vector<Piece> piecesOf(std::u16string_view pattern) {
+    std::vector<Piece> pieces;
+    const auto addText = [&](char16_t c) {
+        if (pieces.empty() || pieces.back().kind != Piece::Kind::Text) {
+            pieces.push_back({Piece::Kind::Text, {}, 0});
+        }
+        pieces.back().text += c;
+    };
+    bool quoted = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        if (c == u'\'') {
+            if (i + 1 < pattern.size() && pattern[i + 1] == u'\'') {
+                addText(c);
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (quoted || !isPatternLetter(c)) {
+            addText(c);
+        } else {
+            const size_t end = std::min(pattern.find_first_not_of(c, i), pattern.size());
+            pieces.push_back(field(c, end - i));
+            i = end - 1;
+        }
+    }
+    return pieces;
+}
+
+/// Whether no run of digits in `text` is longer than ICU reads safely.
+bool hasNoLongRunOfDigits(std::u16string_view text) {
+    size_t inARow = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
+        UChar32 c = 0;
+        U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
+        inARow = u_isdigit(c) ? inARow + 1 : 0;
+        if (inARow > kMostDigitsInARow) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether `pieces` could write `text`: each piece's own text as it stands, each number in no more digits than its
+/// letter writes, each name no longer than the longest; so the whole text is bounded too. ICU's time to read a field
+/// grows with the square of its length. The work here grows with the length of the text times the pieces.
+bool couldWrite(const std::vector<Piece>& pieces, std::u16string_view text) {
+    size_t longest = 0;
+    for (const Piece& piece : pieces) {
+        longest += piece.kind == Piece::Kind::Text ? piece.text.size() : piece.most;
+    }
+    if (text.size() > longest || !hasNoLongRunOfDigits(text)) {
+        return false;
+    }
+    // The digits from each place on, and the places where each piece in turn can end.
+    std::vector<size_t> digitsFrom(text.size() + 1, 0);
+    for (size_t i = text.size(); i-- > 0;) {
+        digitsFrom[i] = u_isdigit(text[i]) ? digitsFrom[i + 1] + 1 : 0;
+    }
+    std::vector<bool> reached(text.size() + 1, false);
+    reached[0] = true;
+    std::vector<int> opened(text.size() + 2);
+    for (const Piece& piece : pieces) {
+        std::ranges::fill(opened, 0);
+        // Every end from `first` to `last`.
+        const auto mark = [&](size_t first, size_t last) {
+            ++opened[first];
+            --opened[last + 1];
+        };
+        for (size_t at = 0; at <= text.size(); ++at) {
+            if (!reached[at]) {
+                continue;
+            }
+            if (piece.kind == Piece::Kind::Text && text.substr(at).starts_with(piece.text)) {
+                mark(at + piece.text.size(), at + piece.text.size());
+            } else if (piece.kind == Piece::Kind::Number && digitsFrom[at] > 0) {
+                mark(at + 1, at + std::min(piece.most, digitsFrom[at]));
+            } else if (piece.kind == Piece::Kind::Name) {
+                mark(at, std::min(at + piece.most, text.size()));
+            }
+        }
+        int open = 0;
+        for (size_t at = 0; at <= text.size(); ++at) {
+            open += opened[at];
+            reached[at] = open > 0;
+        }
+    }
+    return reached[text.size()];
+}
 
 /// The text that `fill(buffer, capacity, status)` writes, which returns the length that it needs. Nothing on a failure.
 template <typename Char, typename Fill>
@@ -126,6 +272,13 @@ UniqueCalendar blankCalendar(const UDateFormat* format, const std::optional<std:
     UniqueCalendar calendar{ucal_clone(udat_getCalendar(format), &status)};
     if (zone) {
         ucal_setTimeZone(calendar.get(), zone->data(), static_cast<int32_t>(zone->size()), &status);
+        // ICU represents no offset of a whole day, as "<+24>-24" has, and takes GMT for it without a word.
+        const auto taken = filled<char16_t>([&](UChar* out, int32_t capacity, UErrorCode* idStatus) {
+            return ucal_getTimeZoneID(calendar.get(), out, capacity, idStatus);
+        });
+        if (!taken || *taken == kUnknownZone) {
+            return nullptr;
+        }
     }
     if (U_FAILURE(status)) {
         return nullptr;
@@ -165,6 +318,14 @@ UniqueCalendar localCalendarAt(const UDateFormat* format, UDate milliseconds) {
     const auto offset = localOffsetAt(milliseconds);
     UniqueCalendar calendar = offset ? calendarAt(format, milliseconds, offsetZone(*offset)) : nullptr;
     return calendar && hasTheLocalOffset(calendar.get()) ? std::move(calendar) : nullptr;
+}
+
+/// Whether the calendar's local date lies in the years 1 to 9999, as ICU writes them.
+bool hasFourDigitLocalYear(const UCalendar* calendar) {
+    constexpr int32_t kLastYear = 9999;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t year = ucal_get(calendar, UCAL_EXTENDED_YEAR, &status);
+    return U_SUCCESS(status) && year >= 1 && year <= kLastYear;
 }
 
 /// The calendar's time as `format` writes it, in the calendar's zone.
@@ -236,6 +397,8 @@ struct CFDateFormatterObject : CFObject {
         : CFObject(Type::DateFormatter), format(std::move(icuFormat)) {}
 
     UniqueFormat format;
+    /// The pattern's parts, which bound what a text may be before ICU reads it.
+    std::vector<Piece> pieces;
 };
 
 CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef, CFDateFormatterStyle, CFDateFormatterStyle) {
@@ -261,17 +424,24 @@ void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern)
     }
     if (const auto utf16 = toUtf16(pattern->text)) {
         udat_applyPattern(formatter->format.get(), false, utf16->data(), static_cast<int32_t>(utf16->size()));
+        formatter->pieces = piecesOf(*utf16);
     }
 }
 
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date) {
-    // ICU writes nothing, and reports nothing, for a time beyond its calendar.
-    if (!formatter || !date || !platform::hasFourDigitYear(date->time)) {
+    // ICU writes nothing, and reports nothing, for a time beyond its calendar. Its local year decides, which is less
+    // than a day from UTC's, and which is Julian before 1582: two days behind at the year 1.
+    constexpr CFTimeInterval kNearEnough = 7 * kSecondsPerDay;
+    if (!formatter || !date ||
+        !(platform::hasFourDigitYear(date->time - kNearEnough) ||
+          platform::hasFourDigitYear(date->time + kNearEnough))) {
         return nullptr;
     }
     const UDate milliseconds = std::round((date->time + kCFAbsoluteTimeIntervalSince1970) * kMillisPerSecond);
     const UniqueCalendar calendar = localCalendarAt(formatter->format.get(), milliseconds);
-    const auto text = calendar ? formatted(formatter->format.get(), calendar.get()) : std::nullopt;
+    const auto text = calendar && hasFourDigitLocalYear(calendar.get())
+                          ? formatted(formatter->format.get(), calendar.get())
+                          : std::nullopt;
     auto utf8 = text ? toUtf8(*text) : std::nullopt;
     return utf8 ? platform::makeString(std::move(*utf8)).release() : nullptr;
 }
@@ -282,10 +452,12 @@ CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef allocator, CFDateFo
         return nullptr;
     }
     const auto utf16 = toUtf16(text->text);
-    const UniqueCalendar calendar = utf16 ? parsedInLocalTime(formatter->format.get(), *utf16) : nullptr;
-    // Even strict, ICU takes a four-digit year for "yy", any number of digits for "SSS", and two blanks for one. The
-    // text must be what the pattern writes for the time that it names.
-    if (!calendar || formatted(formatter->format.get(), calendar.get()) != utf16) {
+    const UniqueCalendar calendar =
+        utf16 && couldWrite(formatter->pieces, *utf16) ? parsedInLocalTime(formatter->format.get(), *utf16) : nullptr;
+    // Even strict, ICU takes a four-digit year for "yy", more digits for "SSS" than it writes, and two blanks for one.
+    // The text must be what the pattern writes for the time that it names, in a year that it writes.
+    if (!calendar || !hasFourDigitLocalYear(calendar.get()) ||
+        formatted(formatter->format.get(), calendar.get()) != utf16) {
         return nullptr;
     }
     return CFDateCreate(allocator, millisecondsOf(calendar) / kMillisPerSecond - kCFAbsoluteTimeIntervalSince1970);

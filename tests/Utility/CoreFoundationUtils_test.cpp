@@ -4,6 +4,7 @@
 #include "CFValues.h"
 #include "Sandbox.h"
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <sys/stat.h>
@@ -145,6 +146,25 @@ TEST_F(CFUtils, TimeStampsCompareByTimeNotByText) {
     const std::string before = test::shell("date +%F");
     ASSERT_EQ(Utils::GetCurrentTime(now, CFSTR("yyyy-MM-dd\n"), 0), 0);
     EXPECT_THAT(contents(now.get()), testing::AnyOf(before, test::shell("date +%F")));
+}
+
+TEST_F(CFUtils, AStampOfAnyLengthIsRefusedAtOnce) {
+    // 35 fraction digits once divided by zero; a long field took time by the square of its length.
+    const std::string texts[] = {
+        "01-01-24 00:00:00:" + std::string(35, '0'),
+        std::string(1'000'000, '1') + "-01-24 00:00:00:000",
+        "01-01-24 00:00:00:" + std::string(1'000'000, '0'),
+    };
+    CFComparisonResult order = kCFCompareGreaterThan;
+    for (const std::string& text : texts) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Utils::CompareTimeStamps(cfString(text).get(), CFSTR("01-01-24 00:00:00:000"), order),
+                  kAllocationFailed);
+        EXPECT_EQ(Utils::CompareTimeStamps(CFSTR("01-01-24 00:00:00:000"), cfString(text).get(), order),
+                  kAllocationFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << text.size();
+    }
+    EXPECT_EQ(order, kCFCompareGreaterThan);
 }
 
 TEST_F(CFUtils, TimeStampsAreInLocalTimeAlsoUnderAZoneRule) {

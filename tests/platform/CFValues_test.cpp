@@ -1,6 +1,7 @@
 #include "CFValues.h"
 #include "Sandbox.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -109,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(AsAnOffset, LibcTime, testing::Values("<+03>-3"));
 // Cairo has had summer time again since 2023, which the rules that ICU carries may not know yet.
 INSTANTIATE_TEST_SUITE_P(NewerThanIcu, LibcTime, testing::Values("Africa/Cairo"));
 
+/// Offsets of a whole day, which libc has and ICU cannot represent.
+using UnrepresentableTime = DatePattern;
+INSTANTIATE_TEST_SUITE_P(AsAnOffset, UnrepresentableTime, testing::Values("<+24>-24", "<-24>+24"));
+
+/// A zone two hours ahead of UTC when the year 9999 ends there.
+using CairoTime = DatePattern;
+INSTANTIATE_TEST_SUITE_P(Named, CairoTime, testing::Values("Africa/Cairo"));
+
 constexpr char kStamp[] = "MM-dd-yy HH:mm:ss:SSS";
 
 TEST_P(BerlinTime, WritesAndReadsLocalTime) {
@@ -146,7 +155,8 @@ TEST_P(BerlinTime, RefusesWhatItCannotRepresent) {
     for (const char* text :
          {"", "02-30-24 00:00:00:000", "13-01-24 00:00:00:000", "01-01-24 24:00:00:000", "01-01-24 00:00:00",
           "01-01-24 00:00:00:000x", "2024-01-01 00:00:00:000", "01-01-2024 00:00:00:000", "01-01-24  00:00:00:000",
-          "01-01-24 00:00:00:1", "01-01-24 00:00:00:1234", "03-31-24 02:30:00:000"}) {
+          "01-01-24 00:00:00:1", "01-01-24 00:00:00:1234", "03-31-24 02:30:00:000", "001-01-24 00:00:00:000",
+          "01-01-24 00:00:00:000000000000000000000000000000000000"}) {
         EXPECT_EQ(parse(kStamp, text), std::nullopt) << text;
     }
     EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
@@ -179,6 +189,63 @@ TEST_P(BerlinTime, KnowsEveryFieldWithTheNamesOfTheRootLocale) {
     }
     EXPECT_EQ(parse("EEE, d MMM yyyy h:mm:ss a z", "Tue, 17 M09 2024 8:35:12 AM GMT+2"), 1726554912);
     EXPECT_EQ(parse("MMM d, y", "Sep 17, 2024"), std::nullopt);
+}
+
+TEST_P(BerlinTime, ReadsBackWhatEveryFieldWrites) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        double since1970;
+    } cases[] = {
+        {"yyyyMMddHHmmssSSS", "20240917083512125", 1726554912.125},
+        {"y-M-d H:m:s.S", "2024-9-7 8:5:2.5", 1725689102.5},
+        {"yyyyy-MM-dd HH:mm:ss.SSSS", "02024-09-17 08:35:12.1250", 1726554912.125},
+        {"MM/dd/yy hh:mm:ss a", "09/17/24 08:35:12 PM", 1726598112},
+        {"EEEE, d MMMM y G, h:mm:ss.SSS a zzzz", "Tue, 17 M09 2024 CE, 8:35:12.125 AM GMT+02:00", 1726554912.125},
+        {"y-MM-dd A", "2024-09-17 30912125", 1726554912.125},
+        {"D y kk:mm:ss", "261 2024 24:00:00", 1726524000},
+        {"yyyy-MM-dd'T'HH:mm:ssxxx", "9999-12-31T23:59:59+01:00", 253402297199},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(c.pattern, c.since1970), c.text);
+        EXPECT_EQ(parse(c.pattern, c.text), c.since1970) << c.text;
+    }
+    // Each field at most as long as its letter writes it, for any text.
+    const std::string ones(1'000'000, '1');
+    for (const char* pattern : {"MM", "M", "y", "SSS", "EEE"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(parse(pattern, ones.c_str()), std::nullopt) << pattern;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << pattern;
+    }
+    for (const auto& [pattern, text] : {std::pair{"yy-MM", "024-09"},
+                                        {"y-MM", "02024-09"},
+                                        {"y-MM", "2024-009"},
+                                        {"y-MM-dd H", "2024-09-17 008"},
+                                        {"YYYY-'W'ww", "002024-W38"}}) {
+        EXPECT_EQ(parse(pattern, text), std::nullopt) << pattern << " " << text;
+    }
+}
+
+TEST_P(UnrepresentableTime, NeitherWritesNorReadsAnotherTime) {
+    EXPECT_EQ(format(kStamp, 1726554912), "(none)");
+    for (const auto& [pattern, text] : {std::pair{kStamp, "09-18-24 06:35:12:000"},
+                                        {kStamp, "09-17-24 06:35:12:000"},
+                                        {"MM-dd-yy HH:mm:ss Z", "09-17-24 06:35:12 +0000"}}) {
+        EXPECT_EQ(parse(pattern, text), std::nullopt) << text;
+    }
+}
+
+TEST_P(CairoTime, WritesNoYearBeyond9999OfItsLocalDate) {
+    const auto local = [](long since1970) {
+        return test::shell("date -d @" + std::to_string(since1970) + " +'%Y-%m-%d %H:%M:%S'");
+    };
+    constexpr long kLastLocalSecond = 253402293599;
+    EXPECT_EQ(format("yyyy-MM-dd HH:mm:ss\n", kLastLocalSecond), local(kLastLocalSecond));
+    EXPECT_EQ(parse("yyyy-MM-dd HH:mm:ss\n", local(kLastLocalSecond).c_str()), kLastLocalSecond);
+    // The last second of the year 9999 in UTC is already in the year 10000 here.
+    for (const long since1970 : {kLastLocalSecond + 1, 253402300799L}) {
+        EXPECT_EQ(format("yyyy-MM-dd HH:mm:ss\n", since1970), "(none)") << local(since1970);
+    }
 }
 
 } // namespace

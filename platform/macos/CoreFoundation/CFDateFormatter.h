@@ -20,10 +20,13 @@ CFDateFormatterRef CFDateFormatterCreate(CFAllocatorRef, CFLocaleRef locale, CFD
 /// a year from 80 years before now to 20 years after.
 void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern);
 
-/// Null for a date outside the years 1 to 9999.
+/// Null for a date whose local year is outside 1 to 9999, and where ICU cannot represent the local offset (a whole day,
+/// as "<+24>-24" has).
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date);
 /// Null unless the whole text is what the pattern writes for the day and time that it names: the same digits, blanks
-/// and names. A local time that the clock skips is refused; of one that it shows twice, the later is taken. `range`
-/// must be null.
+/// and names. A text that no date could give, with a number longer than its letter writes it or a name longer than
+/// any, is refused before it is read, so that a long text costs little. So is every text where ICU cannot represent
+/// the local offset. A local time that the clock skips is refused; of one that it shows twice, the later is
+/// taken. `range` must be null.
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef, CFDateFormatterRef formatter, CFStringRef text,
                                               struct CFRange* range);
