@@ -167,21 +167,6 @@ private:
     bool m_stopped = false;
 };
 
-/// One `write` that raises no SIGXFSZ, for a path as hot as a log line, where the two system calls of `SizeSignalHeld`
-/// would cost more than the write's own work: it looks for a limit, at the cost of one call, and holds the signal back
-/// only under one. So the only limit that it can miss is one that another thread or process sets in the instant between
-/// that look and the write.
-inline ssize_t writeOnceBelowSizeLimit(int fd, const void* bytes, size_t size) {
-    if (fileSizeLimit() != UINTMAX_MAX) {
-        return SizeSignalHeld{}.write(fd, bytes, size);
-    }
-    ssize_t written = 0;
-    do {
-        written = ::write(fd, bytes, size);
-    } while (written < 0 && errno == EINTR);
-    return written;
-}
-
 /// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot. At the file size
 /// limit it writes what fits and fails with EFBIG, as on a full disk, instead of raising SIGXFSZ.
 inline bool writeAll(int fd, std::string_view bytes) {

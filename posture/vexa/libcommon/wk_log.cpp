@@ -53,7 +53,8 @@ struct wk_log_state {
     /// While set, the logger's own records about the file cannot start another rotation.
     bool opening = false;
     /// Where the file ends, as this process has written it. Reading the end after every line would cost a system call
-    /// each; other processes that append to the file only make its rotation come later, until the next look.
+    /// each, as much as holding the size signal back; what other processes append makes its rotation come later, until
+    /// the next look.
     off_t fileEnd = 0;
     unsigned linesSinceLook = 0;
 
@@ -169,15 +170,15 @@ void cutBack(int file, size_t count) {
 /// enciphered line cannot be read. So every line is in the file whole, or not at all.
 ///
 /// A host may set a file size limit at any time, at or below the file's size, where a write raises SIGXFSZ, which
-/// kills a host that leaves the signal at its default action. Under a limit the write fails with EFBIG instead, and
-/// the line is lost as on a full disk.
+/// kills a host that leaves the signal at its default action. So the signal is held back around the write, which then
+/// fails with EFBIG, and the line is lost as on a full disk. No look at the limit beforehand could be sure of it.
 bool appendLine(wk_log_state& state, std::string_view text) {
     const UniqueFd& file = state.file;
     char line[sizeof(LineCipher::Buffer)];
     const size_t length = text.copy(line, sizeof line - 1);
     line[length] = '\n';
     const size_t size = length + 1;
-    const ssize_t count = platform::writeOnceBelowSizeLimit(file.get(), line, size);
+    const ssize_t count = platform::SizeSignalHeld{}.write(file.get(), line, size);
     const size_t written = count > 0 ? static_cast<size_t>(count) : 0;
     if (written == size) {
         state.fileEnd += static_cast<off_t>(size);
