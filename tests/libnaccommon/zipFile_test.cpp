@@ -6,6 +6,7 @@
 #include "wk_path.h"
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 
@@ -149,18 +150,97 @@ TEST_F(ZipAsRoot, FullDiskIsReported) {
     EXPECT_EQ(create_zipfile_func({"tiny"}, "missing/out.zip"), 2);
 }
 
-TEST_F(Zip, AnArchiveThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
-    constexpr rlim_t kLimit = 100 * 1024;
-    writeFile("logs/noise", noise(300'000));
+std::string describe(int status) {
+    return WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure";
+}
+
+std::vector<std::string> folderList(const fs::path& folder) {
+    return test::lines(shell("ls -A '" + folder.string() + "'"));
+}
+
+/// Has `zip` make a good archive at `archive`, then replace it under file size limits that the archive outgrows: from
+/// none at all to one byte short. Each must fail without killing the host and leave the old archive whole, with
+/// nothing beside it.
+void expectTheOldArchiveKept(const fs::path& archive, const std::function<bool()>& zip) {
+    ASSERT_TRUE(zip());
+    const std::string old = readFile(archive);
+    ASSERT_FALSE(old.empty());
+    shell("unzip -qqt -P secret '" + archive.string() + "'");
+    const std::vector<std::string> around = folderList(archive.parent_path());
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{100'000}, rlim_t{old.size() - 1}}) {
+        SCOPED_TRACE(limit);
+        const int status = test::childStatus([&] {
+            test::allowFileSize(limit);
+            test::requireInChild(!zip());
+        });
+        EXPECT_EQ(status, 0) << describe(status);
+        EXPECT_TRUE(readFile(archive) == old);
+        EXPECT_EQ(folderList(archive.parent_path()), around);
+    }
+    shell("unzip -qqt -P secret '" + archive.string() + "'");
+}
+
+/// A folder that holds nothing else.
+fs::path emptyFolder() {
+    const fs::path folder = test::scratchFolder() / "archives";
+    fs::create_directory(folder);
+    return folder;
+}
+
+TEST_F(Zip, AnArchiveThatOutgrowsTheFileSizeLimitLeavesTheOldOneAsItWas) {
+    writeLogs();
+    const fs::path archive = emptyFolder() / "out.zip";
     for (const char* password : {"", "secret"}) {
         SCOPED_TRACE(password);
-        const int status = test::childStatus([&] {
-            test::allowFileSize(kLimit);
-            test::requireInChild(zipFolder("logs", "out.zip", password) == 2);
+        expectTheOldArchiveKept(archive, [&] { return zipFolder("logs", archive, password) == kZipComplete; });
+        expectTheOldArchiveKept(archive, [&] {
+            return create_zipfile_func({"logs/a.txt", "logs/sub/deeper/noise"}, archive, {"a", "b"}, password) ==
+                   kZipComplete;
         });
-        EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
-        EXPECT_EQ(fs::file_size("out.zip"), kLimit);
     }
+
+    fs::remove(archive);
+    const int status = test::childStatus([&] {
+        test::allowFileSize(100'000);
+        test::requireInChild(zipFolder("logs", archive, "") == kZipIncomplete);
+    });
+    EXPECT_EQ(status, 0) << describe(status);
+    EXPECT_THAT(folderList(archive.parent_path()), testing::IsEmpty());
+}
+
+TEST_F(Zip, AgentLogsThatOutgrowTheFileSizeLimitLeaveTheOldArchiveAsItWas) {
+    writeFile("/tmp/FlickerAgentLogs/noise", noise(300'000));
+    std::string path = "/home/tester/FlickAgentLogs.zip";
+    expectTheOldArchiveKept(path, [&] { return SaveFlickAgentLogs(path, 1); });
+}
+
+TEST_F(Zip, WhereNoDraftCanBeMadeTheArchiveIsCopiedOverTheOldOneWhole) {
+    writeLogs();
+    ASSERT_EQ(zipFolder("logs", "reference.zip", ""), 0);
+    const fs::path folder = emptyFolder();
+    const fs::path archive = folder / "out.zip";
+    const auto zip = [&] { return zipFolder("logs", archive, "") == kZipComplete; };
+    // Longer and shorter than the new archive.
+    for (const std::string& old : {noise(600'000), std::string("old")}) {
+        writeFile(archive, old);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_TRUE(zip());
+        EXPECT_TRUE(readFile(archive) == readFile("reference.zip"));
+        expectTheOldArchiveKept(archive, zip);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+}
+
+TEST_F(Zip, AFifoInTheArchivesPlaceIsRefusedAtOnce) {
+    shell("mkdir -p /tmp/FlickerAgentLogs && mkfifo /home/tester/FlickAgentLogs.zip");
+    const int status = test::childStatus([] {
+        alarm(std::chrono::seconds{test::kDeadline}.count());
+        std::string path;
+        test::requireInChild(!SaveFlickAgentLogs(path, 1));
+    });
+    EXPECT_EQ(status, 0) << describe(status);
+    EXPECT_TRUE(fs::is_fifo("/home/tester/FlickAgentLogs.zip"));
+    EXPECT_EQ(create_zipfile_func({}, "/dev/null"), kZipIncomplete);
 }
 
 TEST_F(Zip, LargeFilesStartAtTheLimitOfThePlainFormat) {

@@ -13,7 +13,10 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,11 +93,122 @@ private:
     Chunk m_chunk{};
 };
 
+/// Where the archive is written, before it takes the old one's place. The old file is opened first, without waiting
+/// for a reader, since the path may name a FIFO; what is not a regular file is refused.
+///
+/// The archive goes to a draft beside the old file, made as `platform::Draft` makes one, which hides its descriptor:
+/// minizip goes back to finish each entry's header. The draft takes the old file's name only once the archive is
+/// whole. Where there can be no draft, the folder not ours to change or the owner not ours to give, the old file is
+/// all there is. How large the archive grows is known only at its end, so it is spooled to an unnamed file until
+/// then and copied over the old one, after a look at the file size limit, the part beyond the old end first. A file
+/// that was made here goes again unless it took the archive.
+class Destination {
+public:
+    explicit Destination(const std::string& path)
+        : m_isNew(access(path.c_str(), F_OK) != 0),
+          m_old(open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, DEFFILEMODE)),
+          m_target(m_old ? realpath(path.c_str(), nullptr) : nullptr) {
+        if (!m_old || fstat(m_old.get(), &m_status) != 0 || !S_ISREG(m_status.st_mode) || !m_target) {
+            m_old = UniqueFd{};
+            return;
+        }
+        m_draftPath = std::string(m_target.get()) + ".XXXXXX";
+        m_file = UniqueFd{mkostemp(m_draftPath.data(), O_CLOEXEC)};
+        if (m_file && fchown(m_file.get(), m_status.st_uid, m_status.st_gid) != 0) {
+            m_file = UniqueFd{};
+            unlink(m_draftPath.c_str());
+        }
+        if (!m_file) {
+            m_draftPath.clear();
+            char spool[] = "/tmp/archive.XXXXXX";
+            m_file = UniqueFd{mkostemp(spool, O_CLOEXEC)};
+            if (m_file) {
+                unlink(spool);
+            }
+        }
+    }
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+    ~Destination() {
+        m_file = UniqueFd{};
+        if (!m_placed && !m_draftPath.empty()) {
+            unlink(m_draftPath.c_str());
+        }
+        if (!m_placed && m_isNew && m_target) {
+            unlink(m_target.get());
+        }
+    }
+
+    /// Where minizip writes; negative when the archive cannot be created.
+    int fd() const { return m_old ? m_file.get() : -1; }
+    /// The old file, or the empty one made in its place.
+    const struct stat& old() const { return m_status; }
+
+    /// Puts the whole archive in the old file's place. False when it cannot, and the old file is then as it was.
+    bool place() {
+        m_placed = !m_draftPath.empty()
+                       ? fchmod(m_file.get(), m_status.st_mode & ALLPERMS) == 0 && fsync(m_file.get()) == 0 &&
+                             m_file.close() && std::rename(m_draftPath.c_str(), m_target.get()) == 0
+                       : overwriteOld() && m_old.close();
+        return m_placed;
+    }
+
+private:
+    bool overwriteOld() {
+        struct stat old {};
+        const off_t size = lseek(m_file.get(), 0, SEEK_END);
+        if (fstat(m_old.get(), &old) != 0 || size < 0) {
+            return false;
+        }
+        if (static_cast<uintmax_t>(size) > platform::fileSizeLimit()) {
+            errno = EFBIG;
+            return false;
+        }
+        const off_t overlap = std::min(size, old.st_size);
+        if (!copy(overlap, size - overlap) || fsync(m_old.get()) != 0) {
+            const int error = errno;
+            errno = ftruncate(m_old.get(), old.st_size) == 0 ? error : errno;
+            return false;
+        }
+        return copy(0, overlap) && ftruncate(m_old.get(), size) == 0 && fsync(m_old.get()) == 0;
+    }
+
+    /// Copies `count` bytes from `offset` of the spool to the same place in the old file.
+    bool copy(off_t offset, off_t count) {
+        std::array<char, 64 * 1024> buffer{};
+        if (lseek(m_old.get(), offset, SEEK_SET) != offset) {
+            return false;
+        }
+        while (count > 0) {
+            const ssize_t size = pread(m_file.get(), buffer.data(), std::min<size_t>(count, buffer.size()), offset);
+            if (size < 0 && errno == EINTR) {
+                continue;
+            }
+            if (size <= 0 || !platform::writeAll(m_old.get(), {buffer.data(), static_cast<size_t>(size)})) {
+                return false;
+            }
+            offset += size;
+            count -= size;
+        }
+        return true;
+    }
+
+    bool m_isNew;
+    UniqueFd m_old;
+    /// The old file's real name, so that links to it stay.
+    Malloced<char> m_target;
+    struct stat m_status {};
+    /// Empty for a spool.
+    std::string m_draftPath;
+    UniqueFd m_file;
+    bool m_placed = false;
+};
+
 /// The archive file, which minizip reaches through calls of our own: it would open it for child processes to inherit,
 /// it leaks or overlooks things after a short write, and its `fwrite` would raise SIGXFSZ at the file size limit. A
 /// failed write is remembered instead, and nothing is written after it, which would land behind a gap.
 struct Output {
-    UniqueFd file;
+    int file;
     bool failed = false;
 };
 
@@ -107,24 +221,23 @@ zipFile startArchive(Output& output) {
     calls.opaque = &output;
     calls.zopen64_file = [](void* opaque, const void*, int) { return opaque; };
     calls.zread_file = [](void*, void* stream, void* bytes, uLong size) -> uLong {
-        const ssize_t count = read(file(stream).file.get(), bytes, size);
+        const ssize_t count = read(file(stream).file, bytes, size);
         return count > 0 ? static_cast<uLong>(count) : 0;
     };
     calls.zwrite_file = [](void*, void* stream, const void* bytes, uLong size) {
         Output& archive = file(stream);
-        archive.failed =
-            archive.failed || !platform::writeAll(archive.file.get(), {static_cast<const char*>(bytes), size});
+        archive.failed = archive.failed || !platform::writeAll(archive.file, {static_cast<const char*>(bytes), size});
         return size;
     };
     calls.ztell64_file = [](void*, void* stream) -> ZPOS64_T {
-        const off_t position = lseek(file(stream).file.get(), 0, SEEK_CUR);
+        const off_t position = lseek(file(stream).file, 0, SEEK_CUR);
         return position >= 0 ? static_cast<ZPOS64_T>(position) : static_cast<ZPOS64_T>(-1);
     };
     calls.zseek64_file = [](void*, void* stream, ZPOS64_T offset, int origin) -> long {
         const int whence = origin == ZLIB_FILEFUNC_SEEK_SET   ? SEEK_SET
                            : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
                                                               : SEEK_CUR;
-        return lseek(file(stream).file.get(), static_cast<off_t>(offset), whence) >= 0 ? 0 : -1;
+        return lseek(file(stream).file, static_cast<off_t>(offset), whence) >= 0 ? 0 : -1;
     };
     calls.zclose_file = [](void*, void*) { return 0; };
     calls.zerror_file = [](void*, void* stream) { return file(stream).failed ? 1 : 0; };
@@ -138,8 +251,9 @@ void endArchive(zipFile zip) {
 class Archive {
 public:
     explicit Archive(const std::string& path)
-        : m_output{UniqueFd{open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, DEFFILEMODE)}},
-          m_zip(m_output.file ? startArchive(m_output) : nullptr) {}
+        : m_destination(path),
+          m_output{m_destination.fd()},
+          m_zip(m_output.file >= 0 ? startArchive(m_output) : nullptr) {}
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
@@ -170,18 +284,20 @@ public:
 
     bool close() {
         return isWritable() && zipClose(m_zip.release(), nullptr) == ZIP_OK && !m_output.failed &&
-               m_output.file.close();
+               m_destination.place();
     }
 
 private:
     enum class Form { Plain, Encrypted };
 
-    /// As when an archive is made anew inside the folder that it packs. Reading it might never end.
+    /// As when an archive is made anew inside the folder that it packs. Reading it might never end, and the old one
+    /// is about to go.
     bool isArchiveItself(const std::string& path) const {
         struct stat input {};
         struct stat archive {};
-        return stat(path.c_str(), &input) == 0 && fstat(m_output.file.get(), &archive) == 0 &&
-               wk_file_inodes_match(&input, &archive) == WK_SUCCESS;
+        return stat(path.c_str(), &input) == 0 &&
+               (wk_file_inodes_match(&input, &m_destination.old()) == WK_SUCCESS ||
+                (fstat(m_output.file, &archive) == 0 && wk_file_inodes_match(&input, &archive) == WK_SUCCESS));
     }
 
     /// An encrypted entry is opened raw: we deflate and encipher it ourselves.
@@ -245,6 +361,7 @@ private:
     }
 
     /// Before the archive, which writes to it until it is closed.
+    Destination m_destination;
     Output m_output;
     Owner<void, endArchive> m_zip;
 };

@@ -8,11 +8,13 @@
 
 enum ZipResult : int {
     kZipComplete = 0,
-    /// Something could not be read or written. If there is an archive, it holds what could be.
+    /// Something could not be read or written. If the archive could be finished, it holds what could be; if not, the
+    /// old file at its path is left as it was, or none.
     kZipIncomplete = 2,
 };
 
-/// Creates or replaces the archive, with each file under the name of the same index. Returns a ZipResult.
+/// Creates or replaces the archive, with each file under the name of the same index. Returns a ZipResult. The old
+/// file gives way only to a finished archive; a path that names anything but a regular file is refused at once.
 ///
 /// A file without a name is left out, and one that cannot be read becomes an empty entry. A `password` that is not
 /// empty protects every file that has content, with the traditional zip encryption; one that `wk_crc32_file` cannot
