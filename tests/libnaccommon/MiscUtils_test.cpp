@@ -6,7 +6,9 @@
 #include "StoragePath.h"
 #include "wk_path.h"
 
+#include <cstring>
 #include <future>
+#include <sys/wait.h>
 
 namespace {
 
@@ -179,6 +181,18 @@ TEST_F(ModuleFiles, OnlyTheExactLineSwitchesPVASModeOff) {
     DisablePVASMode();
     EXPECT_EQ(test::readFile(path), "ASMode=0");
     EXPECT_FALSE(IsPVASModeEnabled());
+}
+
+TEST_F(ModuleFiles, SwitchingPVASModeOffUnderAFileSizeLimitKeepsTheOldSwitch) {
+    const auto path = test::kPostureFolder / "pvasmode.config";
+    test::writeFile(path, "ASMode=1");
+    const int status = test::childStatus([] {
+        test::allowFileSize(4);
+        DisablePVASMode();
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(test::readFile(path), "ASMode=1");
+    EXPECT_EQ(test::shell("ls -A " + path.parent_path().string()), "pvasmode.config\n");
 }
 
 // The first look for the manifest in a process decides where it is, so these two tests rely on CTest giving each

@@ -4,6 +4,7 @@
 #include "BuildSettings.h"
 #include "ConfigData.h"
 #include "Owner.h"
+#include "ReplaceFile.h"
 #include "StoragePath.h"
 #include "StringHelpers.h"
 #include "UniqueFd.h"
@@ -255,8 +256,8 @@ std::string GetServerPublicKeyPem() {
 }
 
 void DisablePVASMode() {
-    const UniqueFile file{std::fopen(GetPVASModeFilePath().c_str(), "we")};
-    if (!file || std::fputs(kPVASModeOff, file.get()) == EOF || std::fflush(file.get()) == EOF) {
+    // Replacing, not rewriting in place, leaves the old switch whole when the text cannot be written.
+    if (platform::replaceFile(GetPVASModeFilePath(), kPVASModeOff) != platform::ReplaceResult::Done) {
         WK_LOG(WK_LEVEL_UNNAMED, "PVAS: Error while writting to file");
     }
 }
