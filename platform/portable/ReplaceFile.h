@@ -57,6 +57,8 @@ public:
 
     /// False, with `errno` set, when the bytes did not all go.
     bool write(std::string_view bytes) { return writeAll(m_file.get(), bytes); }
+    /// The draft itself, for a writer that goes back over what it wrote.
+    int fd() const { return m_file.get(); }
 
     /// Gives the draft the old file's mode and brings it to the disk. False, with `errno` set, when it cannot.
     bool finish() {

@@ -3,6 +3,7 @@
 
 #include "Owner.h"
 #include "Posix.h"
+#include "ReplaceFile.h"
 #include "UniqueFd.h"
 #include "ZipCipher.h"
 #include "wk_checksum.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -96,12 +98,11 @@ private:
 /// Where the archive is written, before it takes the old one's place. The old file is opened first, without waiting
 /// for a reader, since the path may name a FIFO; what is not a regular file is refused.
 ///
-/// The archive goes to a draft beside the old file, made as `platform::Draft` makes one, which hides its descriptor:
-/// minizip goes back to finish each entry's header. The draft takes the old file's name only once the archive is
-/// whole. Where there can be no draft, the folder not ours to change or the owner not ours to give, the old file is
-/// all there is. How large the archive grows is known only at its end, so it is spooled to an unnamed file until
-/// then and copied over the old one, after a look at the file size limit, the part beyond the old end first. A file
-/// that was made here goes again unless it took the archive.
+/// The archive goes to a draft beside the old file, which takes the old file's name only once the archive is whole.
+/// Where there can be no draft, the folder not ours to change or the owner not ours to give, the old file is all there
+/// is. How large the archive grows is known only at its end, so it is spooled to an unnamed file until then and copied
+/// over the old one, after a look at the file size limit, the part beyond the old end first. A file that was made here
+/// goes again unless it took the archive.
 class Destination {
 public:
     explicit Destination(const std::string& path)
@@ -112,17 +113,11 @@ public:
             m_old = UniqueFd{};
             return;
         }
-        m_draftPath = std::string(m_target.get()) + ".XXXXXX";
-        m_file = UniqueFd{mkostemp(m_draftPath.data(), O_CLOEXEC)};
-        if (m_file && fchown(m_file.get(), m_status.st_uid, m_status.st_gid) != 0) {
-            m_file = UniqueFd{};
-            unlink(m_draftPath.c_str());
-        }
-        if (!m_file) {
-            m_draftPath.clear();
+        if (m_draft.emplace(m_target.get(), m_status); !*m_draft) {
+            m_draft.reset();
             char spool[] = "/tmp/archive.XXXXXX";
-            m_file = UniqueFd{mkostemp(spool, O_CLOEXEC)};
-            if (m_file) {
+            m_spool = UniqueFd{mkostemp(spool, O_CLOEXEC)};
+            if (m_spool) {
                 unlink(spool);
             }
         }
@@ -130,33 +125,26 @@ public:
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
     ~Destination() {
-        m_file = UniqueFd{};
-        if (!m_placed && !m_draftPath.empty()) {
-            unlink(m_draftPath.c_str());
-        }
         if (!m_placed && m_isNew && m_target) {
             unlink(m_target.get());
         }
     }
 
     /// Where minizip writes; negative when the archive cannot be created.
-    int fd() const { return m_old ? m_file.get() : -1; }
+    int fd() const { return !m_old ? -1 : m_draft ? m_draft->fd() : m_spool ? m_spool.get() : -1; }
     /// The old file, or the empty one made in its place.
     const struct stat& old() const { return m_status; }
 
     /// Puts the whole archive in the old file's place. False when it cannot, and the old file is then as it was.
     bool place() {
-        m_placed = !m_draftPath.empty()
-                       ? fchmod(m_file.get(), m_status.st_mode & ALLPERMS) == 0 && fsync(m_file.get()) == 0 &&
-                             m_file.close() && std::rename(m_draftPath.c_str(), m_target.get()) == 0
-                       : overwriteOld() && m_old.close();
+        m_placed = m_draft ? m_draft->finish() && m_draft->rename() : overwriteOld() && m_old.close();
         return m_placed;
     }
 
 private:
     bool overwriteOld() {
         struct stat old {};
-        const off_t size = lseek(m_file.get(), 0, SEEK_END);
+        const off_t size = lseek(m_spool.get(), 0, SEEK_END);
         if (fstat(m_old.get(), &old) != 0 || size < 0) {
             return false;
         }
@@ -180,7 +168,7 @@ private:
             return false;
         }
         while (count > 0) {
-            const ssize_t size = pread(m_file.get(), buffer.data(), std::min<size_t>(count, buffer.size()), offset);
+            const ssize_t size = pread(m_spool.get(), buffer.data(), std::min<size_t>(count, buffer.size()), offset);
             if (size < 0 && errno == EINTR) {
                 continue;
             }
@@ -198,9 +186,8 @@ private:
     /// The old file's real name, so that links to it stay.
     Malloced<char> m_target;
     struct stat m_status {};
-    /// Empty for a spool.
-    std::string m_draftPath;
-    UniqueFd m_file;
+    std::optional<platform::Draft> m_draft;
+    UniqueFd m_spool;
     bool m_placed = false;
 };
 
