@@ -102,14 +102,17 @@ TEST_F(ClientPaths, UserFoldersComeFromThePasswordDatabase) {
 }
 
 TEST_F(ClientPaths, DirectoriesAreMadeForAbsolutePathsOnly) {
-    test::writeFile("/tmp/file", "");
+    const std::string here = test::scratchFolder();
+    test::writeFile("file", "");
     fs::create_directory_symlink("a", "link");
-    for (const char* path : {"//", "/usr/lib", "/tmp//a/b/", "/tmp/link/c"}) {
-        EXPECT_TRUE(MakeSureDirectoryPathExists(path)) << path;
+    for (const std::string& path : {std::string("//"), std::string("/usr/lib"), here + "//a/b/", here + "/link/c"}) {
+        EXPECT_TRUE(MakeSureDirectoryPathExists(path.c_str())) << path;
         EXPECT_TRUE(fs::is_directory(path)) << path;
     }
-    for (const char* path : {"", "relative", "/tmp/file", "/tmp/file/below", "/usr/read-only"}) {
-        EXPECT_FALSE(MakeSureDirectoryPathExists(path)) << path;
+    EXPECT_TRUE(fs::is_directory("a/c"));
+    for (const std::string& path : {std::string(), std::string("relative"), here + "/file", here + "/file/below",
+                                    std::string("/usr/read-only")}) {
+        EXPECT_FALSE(MakeSureDirectoryPathExists(path.c_str())) << path;
     }
     EXPECT_FALSE(MakeSureDirectoryPathExists(nullptr));
 }

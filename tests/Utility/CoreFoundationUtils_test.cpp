@@ -243,7 +243,7 @@ TEST_F(CFUtils, MissingFileIsAnAnswerNotAFailure) {
     test::writeFile("a 100% file", "");
     EXPECT_EQ(Utils::FileExistsAtPath("a 100% file", exists), 0);
     EXPECT_TRUE(exists);
-    EXPECT_EQ(Utils::FileExistsAtPath("/tmp/missing", exists), 0);
+    EXPECT_EQ(Utils::FileExistsAtPath(std::filesystem::absolute("missing"), exists), 0);
     EXPECT_FALSE(exists);
     EXPECT_EQ(Utils::FileExistsAtPath("", exists), kBadParameter);
     EXPECT_EQ(Utils::FileExistsAtPath("\xFF", exists), kUnexpected);
@@ -272,9 +272,10 @@ TEST_F(CFUtils, OnlyAFileWithADictionaryIsParsed) {
 }
 
 TEST_F(CFUtilsAsRoot, WrittenDictionarySurvivesAFullDisk) {
-    test::mountSmallDisk("/tmp/disk", 64);
-    const auto write = [](CFTypeRef value) {
-        return Utils::WriteDictionaryToFile("/tmp/disk/list", test::cfDictionary(CFSTR("key"), value).get());
+    test::mountSmallDisk("disk", 64);
+    const std::string list = std::filesystem::absolute("disk/list");
+    const auto write = [&](CFTypeRef value) {
+        return Utils::WriteDictionaryToFile(list, test::cfDictionary(CFSTR("key"), value).get());
     };
     EXPECT_EQ(write(CFSTR("value")), 0);
     EXPECT_EQ(write(cfData(std::string(100'000, 'x')).get()), kUnexpected);
@@ -286,7 +287,7 @@ TEST_F(CFUtilsAsRoot, WrittenDictionarySurvivesAFullDisk) {
                             "error WriteDictionaryToFile: CFPropertyListCreateXMLData returned NULL."));
 
     CFDictionaryRef dictionary = nullptr;
-    ASSERT_EQ(Utils::ParseFileToDict("/tmp/disk/list", dictionary), 0);
+    ASSERT_EQ(Utils::ParseFileToDict(list, dictionary), 0);
     const auto_cfref owner{dictionary};
     EXPECT_EQ(contents(CFDictionaryGetValue(dictionary, CFSTR("key"))), "value");
 }

@@ -140,7 +140,7 @@ TEST_F(System, FileTestsTellTheKindsApart) {
     test::writeFile("closed", "x");
     fs::permissions("closed", fs::perms::owner_write);
     fs::create_symlink("folder/file", "link");
-    const test::DatagramSink socket{"/tmp/socket"};
+    const test::DatagramSink socket{fs::absolute("socket")};
 
     const auto passing = [](bool (*test)(const std::string&)) {
         std::vector<std::string> paths{"folder", "link", "empty", "closed", "socket", "missing"};

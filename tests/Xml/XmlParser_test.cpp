@@ -80,8 +80,10 @@ TEST_F(Parser, UnusableInputGivesNoEvent) {
     EXPECT_EQ(parser.invokeParser("<a/>", {}, XmlParserInputType{2}), kUnexpected);
     EXPECT_THAT(log.take(), IsEmpty());
 
-    test::writeFile("/tmp/a.xml", "<a/>");
-    for (const char* path : {"missing", "/tmp", "file:///tmp/a.xml", "http://127.0.0.1/a.xml"}) {
+    test::writeFile("a.xml", "<a/>");
+    const std::string here = test::scratchFolder();
+    const std::string paths[] = {"missing", here, "file://" + here + "/a.xml", "http://127.0.0.1/a.xml"};
+    for (const std::string& path : paths) {
         EXPECT_EQ(parser.parseFile(path), kUnexpected);
         EXPECT_THAT(log.take(), ElementsAre("error startParser: xmlCreateFileParserCtxt gave 0xFE000005 "
                                             "(GLOBAL_ERROR_NULL_POINTER)"));

@@ -11,8 +11,8 @@ constexpr char kLinkButton[] = "rem_req_active_not_launch_btn";
 class NotificationWindow : public Session {
 protected:
     void prepare() override {
-        test::writeScript("/tmp/bin/xdg-open", "echo \"$#: $1\" >>/tmp/opened");
-        setenv("PATH", "/tmp/bin", 1);
+        test::writeScript("bin/xdg-open", "echo \"$#: $1\" >>opened");
+        setenv("PATH", std::filesystem::absolute("bin").c_str(), 1);
         start();
     }
 
@@ -30,7 +30,7 @@ protected:
     }
 
     static bool browserOpenedOnly(const std::string& url) {
-        return test::eventually([&] { return test::readFile("/tmp/opened") == "1: " + url + '\n'; });
+        return test::eventually([&] { return test::readFile("opened") == "1: " + url + '\n'; });
     }
 };
 
@@ -88,9 +88,9 @@ TEST_F(NotificationWindow, ATrustedLinkOpensInTheBrowser) {
         pvguiNotice module type=update timestamp
           button id=rem_retry_btn hidden=false disabled=false
     )");
-    EXPECT_TRUE(browserOpenedOnly("https://help.example/?a=1&b=$(id)")) << test::readFile("/tmp/opened");
+    EXPECT_TRUE(browserOpenedOnly("https://help.example/?a=1&b=$(id)")) << test::readFile("opened");
 
-    std::filesystem::remove("/tmp/bin/xdg-open");
+    std::filesystem::remove("bin/xdg-open");
     const Reaction failed = press(kLinkButton);
     EXPECT_EQ(failed.result, -1);
     EXPECT_NOTICES(failed, eventEcho(11));
@@ -107,7 +107,7 @@ TEST_F(NotificationWindow, ALinkOpensOnlyIfItsOwnMessageAndTheLatestWereTrusted)
     }
     agentSends(trustedWithoutLink);
     EXPECT_EQ(press(kLinkButton).result, 0);
-    EXPECT_TRUE(browserOpenedOnly("https://good.example")) << test::readFile("/tmp/opened");
+    EXPECT_TRUE(browserOpenedOnly("https://good.example")) << test::readFile("opened");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(Outage, ADamagedMessageIsNoOutage) {
 class Diagnostics : public Outage {
 protected:
     void prepare() override {
-        test::writeScript(kTool, "echo \"$#: $*\" >/tmp/arguments");
+        test::writeScript(kTool, "echo \"$#: $*\" >arguments");
         test::trustedAuthority().issue().sign(kTool);
     }
 
@@ -105,22 +105,22 @@ TEST_F(Diagnostics, AMissingAgentHasABundleWrittenInPlaceOfTheOldest) {
     test::writeFile(bundle("3"), "");
 
     startWithoutAgent();
-    ASSERT_TRUE(test::eventually([] { return test::readFile("/tmp/arguments").ends_with('\n'); }));
-    EXPECT_THAT(test::readFile("/tmp/arguments"),
+    ASSERT_TRUE(test::eventually([] { return test::readFile("arguments").ends_with('\n'); }));
+    EXPECT_THAT(test::readFile("arguments"),
                 testing::MatchesRegex("2: -dst " + bundle("[0-9]{4}_[0-9]{4}").string() + '\n'));
     const std::vector<fs::path> left(fs::directory_iterator(test::kUserLogFolder), {});
     EXPECT_THAT(left, testing::UnorderedElementsAre(bundle("1"), bundle("3")));
 }
 
 TEST_F(Diagnostics, AToolThatWasChangedIsNotRun) {
-    test::writeScript(kTool, "touch /tmp/arguments");
+    test::writeScript(kTool, "touch arguments");
     startWithoutAgent();
     EXPECT_TRUE(logged("error generateTRAWL: Failed to launch process TrawlCLI"));
-    EXPECT_FALSE(fs::exists("/tmp/arguments"));
+    EXPECT_FALSE(fs::exists("arguments"));
 }
 
 TEST_F(Diagnostics, TheHostLivesOnWithoutAnInstallationRoot) {
-    startWithoutAgent("/tmp/plugin.so");
+    startWithoutAgent(fs::absolute("plugin.so"));
     agent.emplace();
     expectAgentIsHeard();
 }
@@ -142,7 +142,7 @@ protected:
 TEST_F(DiagnosticsInAPlainHost, AnExitEndsTheLinkBeforeOpenSslIsTornDown) {
     const auto exitAfterACollection = [this] {
         startWithoutAgent();
-        ASSERT_TRUE(test::eventually([] { return fs::exists("/tmp/arguments"); }));
+        ASSERT_TRUE(test::eventually([] { return fs::exists("arguments"); }));
         agent.emplace();
         expectAgentIsHeard();
         static test::FakeAgent& connected = *agent;

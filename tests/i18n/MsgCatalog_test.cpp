@@ -65,18 +65,18 @@ protected:
         ASSERT_EQ(m_policy->LoadLocalPontivoPolicy(), 0);
     }
 
-    /// The GUI's resources lie in /Applications, which the read-only root has no room for: /tmp becomes the root.
+    /// The GUI's resources lie in /Applications, which the read-only root has no room for: the scratch folder
+    /// becomes the root.
     static void installDefaultCatalog() {
-        test::installCatalog(test::catalogPath("de",
-                                               "/tmp/Applications/Orvent/Orvent Brolly.app/Contents/Resources/l10n",
-                                               "BrollyDefault"),
-                             {{"Yes", "Jawohl"}, {"No", "Nein"}, {"days", "Tage"}});
+        test::installCatalog(
+            test::catalogPath("de", "Applications/Orvent/Orvent Brolly.app/Contents/Resources/l10n", "BrollyDefault"),
+            {{"Yes", "Jawohl"}, {"No", "Nein"}, {"days", "Tage"}});
         // Not all of /opt, which holds a checkout that lies there.
-        std::filesystem::create_directory("/tmp/opt");
-        std::filesystem::copy("/opt/orvent", "/tmp/opt/orvent", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directory("/tmp/proc");
-        ASSERT_EQ(mount("/proc", "/tmp/proc", nullptr, MS_BIND | MS_REC, nullptr), 0) << strerror(errno);
-        ASSERT_EQ(chroot("/tmp"), 0) << strerror(errno);
+        std::filesystem::create_directory("opt");
+        std::filesystem::copy("/opt/orvent", "opt/orvent", std::filesystem::copy_options::recursive);
+        std::filesystem::create_directory("proc");
+        ASSERT_EQ(mount("/proc", "proc", nullptr, MS_BIND | MS_REC, nullptr), 0) << strerror(errno);
+        ASSERT_EQ(chroot("."), 0) << strerror(errno);
     }
 
     CStoragePath* m_paths = nullptr;
@@ -148,7 +148,8 @@ TEST_F(Catalog, ThePolicySwitchesTheDefaultCatalogOffAsRoot) {
 
 TEST_F(Catalog, ANewLocaleOrFolderTakesEffectWhenTheCatalogIsReleased) {
     test::installCatalog(test::catalogPath("fr-ca"), {{"Yes", "Oui"}});
-    test::installCatalog(test::catalogPath("de", "/tmp/x/l10n"), {{"Yes", "Freilich"}});
+    const std::string folder = test::scratchFolder() / "x/";
+    test::installCatalog(test::catalogPath("de", folder + "l10n"), {{"Yes", "Freilich"}});
     MsgCatalog::initMsgCatalog("fr-ca");
     EXPECT_EQ(lookUp("Yes"), "Oui");
 
@@ -157,7 +158,7 @@ TEST_F(Catalog, ANewLocaleOrFolderTakesEffectWhenTheCatalogIsReleased) {
     MsgCatalog::unmap();
     EXPECT_EQ(lookUp("Yes"), "Ja");
 
-    MsgCatalog::setLocalizationPath(std::string("/tmp/x/\0ignored", 15));
+    MsgCatalog::setLocalizationPath(folder + std::string("\0ignored", 8));
     EXPECT_TRUE(MsgCatalog::setCatalog("Pontivo", ""));
     EXPECT_EQ(lookUp("Yes"), "Ja");
     MsgCatalog::initCatalog();

@@ -9,18 +9,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kFolder[] = "/tmp/l10n";
-
 class MsgEngine : public test::Sandboxed {
 protected:
     void prepare() override {
         install("de", "Ja");
         install("fr", "Oui");
-        msgBindTextDomain("app", kFolder);
+        msgBindTextDomain("app", folder().c_str());
         msgTextDomain("app");
     }
 
-    static fs::path pathOf(const char* locale) { return test::catalogPath(locale, kFolder, "app"); }
+    /// The catalogs' folder, which a binding takes only as an absolute path.
+    static std::string folder() { return test::scratchFolder() / "l10n"; }
+    static fs::path pathOf(const char* locale) { return test::catalogPath(locale, folder(), "app"); }
     static void install(const char* locale, const char* yes) { test::installCatalog(pathOf(locale), {{"Yes", yes}}); }
 
     static std::string yes(const std::string& locales) { return msgTranslateMessages("Yes", locales.c_str()); }
@@ -98,8 +98,9 @@ TEST_F(MsgEngine, ALoadedCatalogStaysUntilItIsReleasedOrBoundAgain) {
     fs::remove(pathOf("de"));
     EXPECT_EQ(yes("de"), "Ja");
 
-    test::installCatalog(test::catalogPath("de", "/tmp/other", "app"), {{"Yes", "Jawohl"}});
-    msgBindTextDomain("app", "/tmp/other");
+    const std::string other = test::scratchFolder() / "other";
+    test::installCatalog(test::catalogPath("de", other, "app"), {{"Yes", "Jawohl"}});
+    msgBindTextDomain("app", other.c_str());
     EXPECT_STREQ(msgCurrentCharset(), "UTF-8");
     EXPECT_EQ(yes("fr"), "Yes");
     EXPECT_EQ(yes("de"), "Jawohl");
@@ -111,6 +112,8 @@ TEST_F(MsgEngine, ALoadedCatalogStaysUntilItIsReleasedOrBoundAgain) {
 
 TEST_F(MsgEngine, RefusesBadBindings) {
     const std::string tooLong = "/" + std::string(1023, 'x');
+    const std::string folder = MsgEngine::folder();
+    const char* const kFolder = folder.c_str();
     const char* const refused[][2] = {
         {nullptr, kFolder}, {"", kFolder},    {tooLong.c_str(), kFolder},
         {"app", "l10n"},    {"app", nullptr}, {"app", tooLong.c_str()},
@@ -130,7 +133,7 @@ TEST_F(MsgEngine, RefusesBadBindings) {
 }
 
 TEST_F(MsgEngine, TheCountChoosesTheKeyAndTheCategoryTheFolder) {
-    test::installCatalog("/tmp/l10n/it/LC_TIME/app.mo", {{"day", "giorno"}, {"days", "giorni"}});
+    test::installCatalog("l10n/it/LC_TIME/app.mo", {{"day", "giorno"}, {"days", "giorni"}});
     EXPECT_STREQ(msgTranslate("app", "day", "days", 1, 5, "it"), "giorno");
     EXPECT_STREQ(msgTranslate("app", "day", "days", 0, 5, "it"), "giorni");
     EXPECT_EQ(msgTranslate("app", "day", nullptr, 2, 5, "it"), nullptr);

@@ -8,22 +8,28 @@ namespace {
 using test::shell;
 using testing::HasSubstr;
 
-constexpr char kPrefix[] = "/tmp/prefix";
-const std::string kHeaders = std::string(kPrefix) + "/include/vexa_presentation";
+/// Where the package is installed: an absolute path, in the scratch folder.
+std::string prefix() {
+    return test::scratchFolder().string() + "/prefix";
+}
+
+std::string headers() {
+    return prefix() + "/include/vexa_presentation";
+}
 
 class Installation : public test::Sandboxed {
 protected:
     void prepare() override {
         // What `cmake --install` runs, but for the list of files that it would write to the read-only build folder.
         shell("sed '/^if(CMAKE_INSTALL_COMPONENT)/,$d' '" VEXA_BUILD_DIR "/cmake_install.cmake' >install.cmake");
-        shell(VEXA_CMAKE " -DCMAKE_INSTALL_PREFIX=" + std::string(kPrefix) + " -P install.cmake");
+        shell(VEXA_CMAKE " -DCMAKE_INSTALL_PREFIX=" + prefix() + " -P install.cmake");
     }
 };
 
 TEST_F(Installation, AHostInCBuildsAgainstThePackageAndRuns) {
-    shell(VEXA_CMAKE " -G Ninja -S '" VEXA_SOURCE_DIR "/tests/install/host' -B host -DCMAKE_PREFIX_PATH=" +
-          std::string(kPrefix) + " && " VEXA_CMAKE " --build host");
-    EXPECT_THAT(shell("ldd host/minimal_host"), HasSubstr("/tmp/prefix/bin/plugins/libvexa_presentation.so"));
+    shell(VEXA_CMAKE " -G Ninja -S '" VEXA_SOURCE_DIR "/tests/install/host' -B host -DCMAKE_PREFIX_PATH=" + prefix() +
+          " && " VEXA_CMAKE " --build host");
+    EXPECT_THAT(shell("ldd host/minimal_host"), HasSubstr(prefix() + "/bin/plugins/libvexa_presentation.so"));
 
     const std::string output = shell("host/minimal_host");
     EXPECT_THAT(output, HasSubstr(R"(<pvguiNotice module="com.orvent.pontivo.presentation.nac" type="setup")"));
@@ -32,20 +38,20 @@ TEST_F(Installation, AHostInCBuildsAgainstThePackageAndRuns) {
 
 TEST_F(Installation, ThePublicHeadersNeedNoOthers) {
     // The few without a guard are lists of rows, which other headers include.
-    shell("cd " + kHeaders +
+    shell("cd " + headers() +
           R"( && printf '#include "%s"\n' $(grep -l 'pragma once' *.h) | )" VEXA_CXX
           " -std=c++20 -fsyntax-only -I. -xc++ -");
 }
 
 TEST_F(Installation, ExportsOnlyWhatThePublicHeadersDeclare) {
     // The words of the declarations that are marked for export.
-    const std::string declarations = shell("grep -rhoP 'VEXA_(C_)?API\\K[^;{]*' " + kHeaders);
+    const std::string declarations = shell("grep -rhoP 'VEXA_(C_)?API\\K[^;{]*' " + headers());
     const std::regex word{R"(\w+)"};
     const std::set<std::string> declared{std::sregex_token_iterator(declarations.begin(), declarations.end(), word),
                                          {}};
 
     // A symbol goes by its outermost name: a function's or variable's own, or a member's class.
-    const auto exported = test::lines(shell("nm -DCj --defined-only " + std::string(kPrefix) + "/bin/plugins/*.so" +
+    const auto exported = test::lines(shell("nm -DCj --defined-only " + prefix() + "/bin/plugins/*.so" +
                                             R"( | sed -E 's/^.* (for|to) //; s/\W.*//' | sort -u)"));
     EXPECT_THAT(exported, testing::IsSupersetOf({"CreatePlugin", "wk_log_write", "socket_create", "CAppLog"}));
     for (const std::string& name : exported) {

@@ -48,7 +48,7 @@ std::string repeated(std::string_view text, int count) {
 }
 
 TEST_F(Directory, CreatesEveryMissingParent) {
-    EXPECT_EQ(wk_directory_create_recursive("/tmp/a//b/c/"), 0);
+    EXPECT_EQ(wk_directory_create_recursive((test::scratchFolder().string() + "/a//b/c/").c_str()), 0);
     EXPECT_EQ(fs::status("a/b").permissions(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_directory("a/b/c"));
     EXPECT_EQ(wk_directory_create_recursive("a/b"), 0);
@@ -91,7 +91,7 @@ TEST_F(Directory, TreeAsDeepAsThePathLimitIsCopiedSearchedAndRemoved) {
     ASSERT_EQ(wk_directory_create_recursive(("a" + down).c_str()), 0);
     writeFile("outside/file", "kept");
     test::shell("echo deep > a" + down + "/f");
-    fs::create_symlink("/tmp/outside", "a/d/link");
+    fs::create_symlink(fs::absolute("outside"), "a/d/link");
     ASSERT_EQ(("a" + down + "/f").size(), 4095U);
 
     runCramped([&] {
@@ -137,7 +137,7 @@ TEST_F(Directory, CopyTakesAllThatItCanAndReportsTheRest) {
     };
     for (const auto& [name, command] : obstacles) {
         SCOPED_TRACE(name);
-        const fs::path folder = fs::path("/tmp") / name;
+        const fs::path folder = test::scratchFolder() / name;
         const std::vector<fs::path> files = {"a/file", "m/file", "z/file"};
         for (const fs::path& file : files) {
             writeFile(folder / "source" / file, file.string());
@@ -200,7 +200,7 @@ TEST_F(Directory, RemoveStaysInsideWhenAFolderIsSwappedForALink) {
         writeFile("top/sub/" + std::to_string(i), "");
         writeFile("outside/" + std::to_string(i), "");
     }
-    fs::create_symlink("/tmp/outside", "link");
+    fs::create_symlink(fs::absolute("outside"), "link");
     const UniqueFd deletions{inotify_init()};
     ASSERT_GE(inotify_add_watch(deletions.get(), "top/sub", IN_DELETE), 0);
     std::jthread intruder{[&] {

@@ -175,7 +175,7 @@ TEST_F(EncryptedLog, AKeyThatTheCallerSetsIsUsedWithoutAKeyLine) {
 TEST_F(EncryptedLog, WithoutRandomBytesNothingIsWrittenAndThePlainSinksSayWhy) {
     test::writeFile("openssl.cnf",
                     "openssl_conf = init\n[init]\nrandom = random\n[random]\nrandom = NO-SUCH-GENERATOR\n");
-    setenv("OPENSSL_CONF", "/tmp/openssl.cnf", 1);
+    setenv("OPENSSL_CONF", std::filesystem::absolute("openssl.cnf").c_str(), 1);
     test::DatagramSink syslog{"/dev/log"};
     ASSERT_EQ(wk_log_configure(WK_LEVEL_ERROR, kEncrypted, 0, "log", nullptr, "app"), 0);
     confide("secret");

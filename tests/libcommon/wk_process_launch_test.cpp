@@ -22,7 +22,7 @@ protected:
     void prepare() override {
         signer = test::trustedAuthority().issue();
         // Written whole, then moved, so that a vector that is there is complete.
-        test::writeScript("tool", R"(printf '%s\n' "$0" "$@" >/tmp/vector.$$ && /bin/mv /tmp/vector.$$ /tmp/vector)");
+        test::writeScript("tool", R"(printf '%s\n' "$0" "$@" >vector.$$ && /bin/mv vector.$$ vector)");
         signer->sign("tool");
     }
 
@@ -36,13 +36,13 @@ protected:
 
     /// Waits for a process that is not ours to have run, and returns the argument vector that it got.
     static std::vector<std::string> vectorOfDetached() {
-        EXPECT_TRUE(test::eventually([] { return fs::exists("/tmp/vector"); }));
+        EXPECT_TRUE(test::eventually([] { return fs::exists("vector"); }));
         return takeVector();
     }
 
     static std::vector<std::string> takeVector() {
-        std::vector<std::string> vector = test::lines(test::readFile("/tmp/vector"));
-        fs::remove("/tmp/vector");
+        std::vector<std::string> vector = test::lines(test::readFile("vector"));
+        fs::remove("vector");
         return vector;
     }
 
@@ -76,23 +76,24 @@ TEST_F(Launch, ASignedToolGetsItsArguments) {
     char first[] = "-dst";
     char second[] = "a b;c";
     char* argv[] = {first, second, nullptr, first};
-    const int child = wk_launch_process_return_pid("/tmp/tool", 4, argv, kTeam, 1);
+    const std::string tool = fs::absolute("tool");
+    const int child = wk_launch_process_return_pid(tool.c_str(), 4, argv, kTeam, 1);
     ASSERT_GT(child, 0);
-    EXPECT_THAT(vectorOf(child), ElementsAre("/tmp/tool", "-dst", "a b;c"));
+    EXPECT_THAT(vectorOf(child), ElementsAre(tool, "-dst", "a b;c"));
     EXPECT_THAT(log.records(),
-                Contains("debug wk_launch_process_return_pid: launching process (/tmp/tool -dst a b;c )"));
+                Contains("debug wk_launch_process_return_pid: launching process (" + tool + " -dst a b;c )"));
 
-    ASSERT_EQ(wk_launch_process_argv("/tmp/tool", 1, argv, kTeam), 0);
-    EXPECT_THAT(vectorOfDetached(), ElementsAre("/tmp/tool", "-dst"));
-    ASSERT_EQ(wk_launch_process("/tmp/tool", "one   \"two $words\"", kTeam), 0);
-    EXPECT_THAT(vectorOfDetached(), ElementsAre("/tmp/tool", "one", "two $words"));
-    EXPECT_THAT(vectorOf(wk_launch_process_cmdline_return_pid("/tmp/tool", nullptr, kTeam)), ElementsAre("/tmp/tool"));
+    ASSERT_EQ(wk_launch_process_argv(tool.c_str(), 1, argv, kTeam), 0);
+    EXPECT_THAT(vectorOfDetached(), ElementsAre(tool, "-dst"));
+    ASSERT_EQ(wk_launch_process(tool.c_str(), "one   \"two $words\"", kTeam), 0);
+    EXPECT_THAT(vectorOfDetached(), ElementsAre(tool, "one", "two $words"));
+    EXPECT_THAT(vectorOf(wk_launch_process_cmdline_return_pid(tool.c_str(), nullptr, kTeam)), ElementsAre(tool));
 }
 
 TEST_F(Launch, TheFormsWithoutAnIdLeaveNoZombie) {
-    test::writeScript("quick", "touch /tmp/ran/$$");
+    test::writeScript("quick", "touch ran/$$");
     signer->sign("quick");
-    fs::create_directory("/tmp/ran");
+    fs::create_directory("ran");
     char argument[] = "x";
     char* argv[] = {argument, nullptr};
     constexpr int kLaunches = 5;
@@ -102,14 +103,14 @@ TEST_F(Launch, TheFormsWithoutAnIdLeaveNoZombie) {
                   0);
     }
     ASSERT_TRUE(test::eventually(
-        [] { return std::distance(fs::directory_iterator("/tmp/ran"), fs::directory_iterator{}) == kLaunches; }));
+        [] { return std::distance(fs::directory_iterator("ran"), fs::directory_iterator{}) == kLaunches; }));
     EXPECT_TRUE(test::eventually([] { return zombieChildren() == 0; }));
     EXPECT_TRUE(hasNoChild());
 }
 
 TEST_F(Launch, ABareNameRunsTheVerifiedFileAndNotOneInPath) {
-    test::writeScript("/tmp/bin/tool", "echo impostor >/tmp/vector");
-    setenv("PATH", "/tmp/bin", 1);
+    test::writeScript("bin/tool", "echo impostor >vector");
+    setenv("PATH", fs::absolute("bin").c_str(), 1);
     ASSERT_EQ(wk_launch_process("tool", "", kTeam), 0);
     EXPECT_THAT(vectorOfDetached(), ElementsAre("tool"));
 }
@@ -127,7 +128,7 @@ TEST_F(Launch, NothingStartsWithoutAPathOrTheRightSignature) {
 }
 
 TEST_F(Launch, AFailedExecIsAFailedStartThatRunsNothingOfTheHost) {
-    atexit([] { test::writeFile("/tmp/exit-handler", ""); });
+    atexit([] { test::writeFile("exit-handler", ""); });
     std::filesystem::permissions("tool", std::filesystem::perms::owner_read);
     const test::LogCapture log;
     EXPECT_EQ(wk_launch_process("tool", "", kTeam), -1);

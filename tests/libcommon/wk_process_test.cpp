@@ -214,9 +214,9 @@ TEST_F(Process, PollingForAnExitCodeGivesUpAfterItsAttempts) {
 class Browser : public test::Sandboxed {
 protected:
     void prepare() override {
-        test::writeScript("/tmp/bin/xdg-open", R"sh(PATH=/usr/bin:/bin
+        test::writeScript("bin/xdg-open", R"sh(PATH=/usr/bin:/bin
             printf '%s\n' "$@" >arguments.new; mv arguments.new arguments; exec sleep 100)sh");
-        setenv("PATH", "/nowhere:/tmp/bin", 1);
+        setenv("PATH", ("/nowhere:" + fs::absolute("bin").string()).c_str(), 1);
     }
 
     static int open(const std::string& url) { return wk_launch_default_browser(url.c_str(), url.size()); }
@@ -270,9 +270,9 @@ TEST_F(Browser, EachFailureIsReported) {
 
     // Even in a host that leaves no exit status to collect.
     signal(SIGCHLD, SIG_IGN);
-    test::writeFile("/tmp/bin/xdg-open", "#!/no/interpreter\n");
+    test::writeFile("bin/xdg-open", "#!/no/interpreter\n");
     EXPECT_EQ(open("http://example.com"), -1);
-    fs::remove("/tmp/bin/xdg-open");
+    fs::remove("bin/xdg-open");
     EXPECT_EQ(open("http://example.com"), -1);
 
     EXPECT_THAT(log.records(), ElementsAre("error wk_launch_default_browser: CFStringCreateWithCString failed",

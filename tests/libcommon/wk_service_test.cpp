@@ -15,7 +15,7 @@ using testing::IsSupersetOf;
 class Launchctl : public test::Sandboxed {
 protected:
     static void install(const std::string& commands) {
-        test::writeScript("/bin/launchctl", "echo \"$*\" >/tmp/arguments\n" + commands);
+        test::writeScript("/bin/launchctl", "echo \"$*\" >arguments\n" + commands);
         sign();
     }
 

@@ -30,8 +30,10 @@ TEST_F(TempPath, NameIsOnlyANameAndFolderIsPrivate) {
     const std::string folder = CreateTempFolder();
     EXPECT_THAT(folder, MatchesRegex("/tmp/pvvexa\\.[a-zA-Z0-9]{6}"));
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(test::shell("find /tmp -maxdepth 1 -name 'qdx_*'"), "");
+    EXPECT_EQ(test::shell("ls -A"), "") << "a name makes no file";
 
+    // The name is free in the current folder, and the folder is made in /tmp.
+    fs::permissions(".", fs::perms::none);
     fs::permissions("/tmp", fs::perms::none);
     EXPECT_THROW(GetTempFileName(), std::runtime_error);
     EXPECT_THROW(CreateTempFolder(), std::runtime_error);

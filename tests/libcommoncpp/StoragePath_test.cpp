@@ -165,8 +165,9 @@ TEST_F(StoragePath, ProcessPathsArePrinted) {
 
     testing::internal::CaptureStdout();
     PrintStoragePaths();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "GetWorkingPath: /tmp\nGetModulePath: " + module + "\nGetLogPath(): " + kTesterRoot + "/log\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GetWorkingPath: " + test::scratchFolder().string() +
+                                                          "\nGetModulePath: " + module +
+                                                          "\nGetLogPath(): " + kTesterRoot + "/log\n");
 }
 
 } // namespace

@@ -30,13 +30,13 @@ const fs::path kRoot = VEXA_BUILD_DIR;
 const fs::path kTool = kRoot / "trawl/trawlcli";
 constexpr int kPlugin = 2;
 
-constexpr char kReportArguments[] = R"(printf '%s\n' $$ "$@" > /tmp/part && mv /tmp/part /tmp/report)";
+constexpr char kReportArguments[] = R"(printf '%s\n' $$ "$@" > part && mv part report)";
 
 /// The tool's process id and its arguments.
 std::vector<std::string> awaitReport() {
-    EXPECT_TRUE(test::eventually([] { return fs::exists("/tmp/report"); }));
-    auto report = test::lines(readFile("/tmp/report"));
-    fs::remove("/tmp/report");
+    EXPECT_TRUE(test::eventually([] { return fs::exists("report"); }));
+    auto report = test::lines(readFile("report"));
+    fs::remove("report");
     return report;
 }
 

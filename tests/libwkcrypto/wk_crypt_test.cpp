@@ -109,7 +109,7 @@ TEST_F(Cipher, Rc4FailsUnlessTheProcessOffersIt) {
 TEST_F(Cipher, Rc4MatchesThePublishedVector) {
     writeFile("openssl.cnf", "openssl_conf = init\n[init]\nproviders = list\n"
                              "[list]\ndefault = on\nlegacy = on\n[on]\nactivate = 1\n");
-    setenv("OPENSSL_CONF", "/tmp/openssl.cnf", 1);
+    setenv("OPENSSL_CONF", fs::absolute("openssl.cnf").c_str(), 1);
     // RFC 6229, the key of 128 bits
     EXPECT_EQ(oneshot(wk_crypt_encrypt_buffer_oneshot, std::string(9, '\0'),
                       fromHex("0102030405060708090a0b0c0d0e0f10"), "", WK_CRYPT_RC4),
@@ -132,8 +132,6 @@ TEST_F(Cipher, FilesAgreeWithOpensslAlsoInPlace) {
 }
 
 TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
-    // Its folder is listed below, and /tmp also shows a checkout that lies there.
-    fs::current_path(test::scratchFolder());
     const std::string plain = test::shell("seq 2000 | tee plain");
     ASSERT_EQ(encryptFile("plain", "cipher"), 0);
     const std::string cipher = readFile("cipher");
@@ -160,7 +158,6 @@ TEST_F(Cipher, AFailedFileLeavesTheOutputAsItWas) {
 }
 
 TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
-    fs::current_path(test::scratchFolder());
     test::shell("seq 20000 >plain && echo precious >out");
     const int status = test::childStatus([] {
         test::allowFileSize(50'000);
@@ -172,7 +169,6 @@ TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
 }
 
 TEST_F(Cipher, AFileStreamsThroughADraftInLittleMemory) {
-    fs::current_path(test::scratchFolder());
     constexpr long kMebibytes = 64;
     test::shell("truncate -s " + std::to_string(kMebibytes) + "M big && echo old >out && chmod 640 out");
     const auto peakKibibytes = [] {

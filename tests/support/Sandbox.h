@@ -14,8 +14,8 @@
 
 namespace test {
 
-/// A test that runs only inside the sandbox (see the script `sandbox`), starting in a /tmp of its own. That is
-/// empty, unless the checkout lies there; `scratchFolder` always is.
+/// A test that runs only inside the sandbox (see the script `sandbox`), with a /tmp of its own, and starting in
+/// `scratchFolder`. Its own files go there, by relative names; /tmp itself may show the checkout's top folder.
 /// Outside it is skipped, or fails when CI is "true". A derived fixture does its own set-up in `prepare`: its
 /// constructor, its members' and `TearDown` run outside the sandbox too, and must leave the fixed places alone.
 class Sandboxed : public testing::Test {
@@ -24,7 +24,8 @@ protected:
     virtual void prepare() {}
 };
 
-/// An empty folder of the test's own in /tmp, which holds nothing else wherever the checkout lies.
+/// The folder that a test starts in, as an absolute path: in /tmp, empty at the start, and holding nothing else
+/// wherever the checkout lies. For a path that must be absolute, such as a script's or a folder in PATH.
 std::filesystem::path scratchFolder();
 
 /// How long a test waits for something that should happen at once.

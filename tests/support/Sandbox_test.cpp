@@ -9,10 +9,11 @@ using testing::ElementsAre;
 using Sandbox = test::Sandboxed;
 
 /// The lines that `command` prints, run by the script for a build in `build`, with the folder `bin` first in the path.
+/// The paths are quoted, since a checkout's may hold blanks; `command` must hold no single quote.
 std::vector<std::string> inSandbox(const std::string& bin, const std::string& build, const std::string& command) {
-    return test::lines(test::shell("PATH=" + fs::absolute(bin).string() +
-                                   ":$PATH " VEXA_SOURCE_DIR "/tests/support/sandbox " VEXA_SOURCE_DIR " " + build +
-                                   " sh -c '" + command + "'"));
+    const std::string script = VEXA_SOURCE_DIR "/tests/support/sandbox";
+    return test::lines(test::shell("PATH='" + fs::absolute(bin).string() + "':$PATH '" + script + "' '" +
+                                   VEXA_SOURCE_DIR + "' '" + build + "' sh -c '" + command + "'"));
 }
 
 TEST_F(Sandbox, EachProgramHasAScratchFolderThatHoldsNothingElse) {
@@ -25,10 +26,11 @@ done
 exec )" + bwrap + R"( "$@")");
 
     // A checkout, or its build, may lie in the places that the sandbox makes anew, even where the folder would go.
+    // The program starts in the folder.
     for (const char* build : {"/tmp/checkout/build", "/tmp/scratch/build", "/home/tester/build", "/opt/build"}) {
         fs::create_directories(build);
         const char* look = R"(echo "$VEXA_TEST_SANDBOX$VEXA_TEST_NO_SANDBOX_REASON"
-            cd "$VEXA_TEST_SCRATCH" && ls -A && touch made && ls -A)";
+            test "$PWD" = "$VEXA_TEST_SCRATCH" && ls -A && touch made && ls -A)";
         EXPECT_THAT(inSandbox("bin", build, look), ElementsAre("1", "made")) << build;
     }
 }
