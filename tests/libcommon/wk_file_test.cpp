@@ -214,15 +214,27 @@ TEST_F(FileAsRoot, CopyThatTheDiskCannotHoldFailsAndKeepsWhatItWrote) {
     EXPECT_EQ(readFile("source"), bytes);
 }
 
-TEST_F(File, CopyStopsAtTheFileSizeLimitWithoutKillingTheHost) {
+TEST_F(File, CopyAndWriteStopAtTheFileSizeLimitWithoutKillingTheHost) {
     const std::string bytes(40'000, 'b');
     writeFile("source", bytes);
     const int status = test::childStatus([] {
         test::allowFileSize(20'000);
         test::requireInChild(wk_file_copy("source", "copy") == -1);
+        const UniqueFd file{wk_file_open("copy", O_WRONLY | O_APPEND, 0)};
+        test::requireInChild(wk_file_write(file.get(), "more", 4) == -1 && errno == EFBIG);
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the copy did not fail");
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the copy or the write did not fail");
     EXPECT_EQ(readFile("copy"), bytes.substr(0, 20'000));
+}
+
+TEST_F(File, CopyOfAFileThatTheSystemMakesUpEndsAtItsStatedSize) {
+    // It calls itself a regular file of no bytes, and reading it would give gigabytes; the limit keeps a fault small.
+    fs::create_symlink("/proc/self/pagemap", "made-up");
+    EXPECT_TRUE(holdsAtOnce([] {
+        test::allowFileSize(1 << 20);
+        return wk_file_copy("made-up", "copy") == 0;
+    }));
+    EXPECT_EQ(fs::file_size("copy"), 0U);
 }
 
 TEST_F(File, RenameIsTriedAgainAfterEachPause) {
