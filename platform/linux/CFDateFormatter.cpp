@@ -41,6 +41,8 @@ struct Piece {
     std::u16string text;
     /// Digits of a number, characters of a name.
     size_t most = 0;
+    /// Whether it is the fraction of a second.
+    bool isFraction = false;
 };
 
 /// ICU pads a number to at most this many digits.
@@ -49,9 +51,9 @@ constexpr size_t kWidestPadding = 10;
 constexpr size_t kMostFractionDigits = 13;
 /// Longer than any name of the root locale, zone IDs included.
 constexpr size_t kLongestName = 64;
-/// ICU divides a fraction of n digits by 10^(n-3) in 32 bits, which wraps to 0 from 35 digits on. Whatever field ICU
-/// reads them for, it never sees so many in a row.
-constexpr size_t kMostDigitsInARow = 34;
+/// ICU divides a fraction of n digits by 10^(n-3) in 32 bits, which wraps to 0 from 35 digits on. It reads a
+/// fraction on into an exponent, and so into the fields behind it: beside a fraction, no text holds more digits.
+constexpr size_t kMostDigitsBesideAFraction = 34;
 
 /// The widest value of each number field in the years 1 to 9999. The week of a last day of 9999 may be in 10000.
 constexpr std::pair<char16_t, size_t> kWidestNumbers[] = {
@@ -64,7 +66,7 @@ Piece field(char16_t letter, size_t count) {
     // These are names from three letters on.
     constexpr std::u16string_view kNamedFromThree = u"MLQqec";
     if (letter == u'S') {
-        return {Piece::Kind::Number, {}, std::min(count, kMostFractionDigits)};
+        return {Piece::Kind::Number, {}, std::min(count, kMostFractionDigits), true};
     }
     if (count == 2 && (letter == u'y' || letter == u'Y' || letter == u'U')) {
         return {Piece::Kind::Number, {}, 2};
@@ -112,18 +114,18 @@ std::vector<Piece> piecesOf(std::u16string_view pattern) {
     return pieces;
 }
 
-/// Whether no run of digits in `text` is longer than ICU reads safely.
-bool hasNoLongRunOfDigits(std::u16string_view text) {
-    size_t inARow = 0;
+/// Whether ICU reads `text` safely for `pieces`: where they hold a fraction, the digits of every script in it count.
+bool hasDigitsToSpare(const std::vector<Piece>& pieces, std::u16string_view text) {
+    if (std::ranges::none_of(pieces, &Piece::isFraction)) {
+        return true;
+    }
+    size_t digits = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
         UChar32 c = 0;
         U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
-        inARow = u_isdigit(c) ? inARow + 1 : 0;
-        if (inARow > kMostDigitsInARow) {
-            return false;
-        }
+        digits += u_isdigit(c) ? 1 : 0;
     }
-    return true;
+    return digits <= kMostDigitsBesideAFraction;
 }
 
 /// Whether `pieces` could write `text`: each piece's own text as it stands, each number in no more digits than its
@@ -134,7 +136,7 @@ bool couldWrite(const std::vector<Piece>& pieces, std::u16string_view text) {
     for (const Piece& piece : pieces) {
         longest += piece.kind == Piece::Kind::Text ? piece.text.size() : piece.most;
     }
-    if (text.size() > longest || !hasNoLongRunOfDigits(text)) {
+    if (text.size() > longest || !hasDigitsToSpare(pieces, text)) {
         return false;
     }
     // The digits from each place on, and the places where each piece in turn can end.

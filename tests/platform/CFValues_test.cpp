@@ -161,6 +161,10 @@ TEST_P(BerlinTime, RefusesWhatItCannotRepresent) {
     }
     EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
     EXPECT_EQ(parse("y", "99999999999"), std::nullopt);
+    // ICU reads a fraction on into an exponent, and the digits behind it with it.
+    const std::string exponent = "E" + std::string(32, '0');
+    EXPECT_EQ(parse("yyyy-MM-dd'T'HH:mm:ss.SSSZ", ("2024-01-01T00:00:00.000" + exponent).c_str()), std::nullopt);
+    EXPECT_EQ(parse("SSSa", ("000" + exponent).c_str()), std::nullopt);
     EXPECT_EQ(format(kStamp, 1e300), "(none)");
 }
 
@@ -205,6 +209,7 @@ TEST_P(BerlinTime, ReadsBackWhatEveryFieldWrites) {
         {"y-MM-dd A", "2024-09-17 30912125", 1726554912.125},
         {"D y kk:mm:ss", "261 2024 24:00:00", 1726524000},
         {"yyyy-MM-dd'T'HH:mm:ssxxx", "9999-12-31T23:59:59+01:00", 253402297199},
+        {"yyyyyyyyyyMMddHHHHHHHHHHmmmmmmmmmmss", "000000202409170000000008000000003512", 1726554912},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format(c.pattern, c.since1970), c.text);
