@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,21 @@ TEST_F(ReplaceFile, AFileThatCannotBeReplacedWholeUnderTheFileSizeLimitStaysAsIt
         }
     }
     EXPECT_THAT(test::lines(test::shell("ls -A locked")), testing::ElementsAre("file"));
+}
+
+TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnce) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    const int status = test::childStatus([] {
+        alarm(5); // Ends the child should it wait for a reader.
+        test::requireInChild(platform::replaceFile("pipe", "text") == ReplaceResult::OpenFailed);
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+
+    // One that is read is written, as before.
+    const UniqueFd reader{open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    ASSERT_EQ(platform::replaceFile("pipe", "text"), ReplaceResult::Done);
+    char bytes[8] = {};
+    EXPECT_EQ(read(reader.get(), bytes, sizeof bytes), 4);
 }
 
 } // namespace
