@@ -13,6 +13,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace platform {
 
@@ -30,6 +34,19 @@ inline int errorText(int error, char* out, size_t size) {
     return 0;
 #else
     return strerror_r(error, out, size);
+#endif
+}
+
+/// Whether the kernel makes the file up as it is read, as in /proc and /sys, where a regular file's stated size says
+/// nothing of what it gives: often nothing, at times without end.
+inline bool isMadeUpByTheKernel(int fd) {
+#ifdef __linux__
+    constexpr decltype(statfs::f_type) kMadeUp[] = {PROC_SUPER_MAGIC, SYSFS_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC,
+                                                    SECURITYFS_MAGIC};
+    struct statfs system {};
+    return fstatfs(fd, &system) == 0 && std::ranges::count(kMadeUp, system.f_type) > 0;
+#else
+    return false;
 #endif
 }
 

@@ -227,14 +227,18 @@ TEST_F(File, CopyAndWriteStopAtTheFileSizeLimitWithoutKillingTheHost) {
     EXPECT_EQ(readFile("copy"), bytes.substr(0, 20'000));
 }
 
-TEST_F(File, CopyOfAFileThatTheSystemMakesUpEndsAtItsStatedSize) {
-    // It calls itself a regular file of no bytes, and reading it would give gigabytes; the limit keeps a fault small.
-    fs::create_symlink("/proc/self/pagemap", "made-up");
-    EXPECT_TRUE(holdsAtOnce([] {
-        test::allowFileSize(1 << 20);
-        return wk_file_copy("made-up", "copy") == 0;
-    }));
-    EXPECT_EQ(fs::file_size("copy"), 0U);
+TEST_F(File, CopyOfAFileThatTheKernelMakesUpFailsAtOnce) {
+    // Each calls itself a regular file of no bytes; reading the first would give gigabytes. The limit keeps a fault
+    // small.
+    for (const char* source : {"/proc/self/pagemap", "/proc/self/status", "/sys/devices/system/cpu/online"}) {
+        fs::remove("made-up");
+        fs::create_symlink(source, "made-up");
+        EXPECT_TRUE(holdsAtOnce([] {
+            test::allowFileSize(1 << 20);
+            return wk_file_copy("made-up", "copy") == -1;
+        })) << source;
+        EXPECT_FALSE(fs::exists("copy")) << source;
+    }
 }
 
 TEST_F(File, RenameIsTriedAgainAfterEachPause) {

@@ -22,8 +22,8 @@ bool isPlainFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_nlink <= 1;
 }
 
-/// Copies at most `size` bytes. A file that the system makes up as it is read, as under /proc, would otherwise go on
-/// for ever, or wait for what it has to say next, while it calls itself a regular file.
+/// Copies at most `size` bytes. A file that a file system makes up as it is read would otherwise go on for ever, or
+/// wait for what it has to say next, while it calls itself a regular file.
 bool copyBytes(int from, int to, off_t size) {
     char block[kCopyBlockSize];
     for (auto left = static_cast<uintmax_t>(std::max<off_t>(size, 0)); left > 0;) {
@@ -152,7 +152,7 @@ int wk_file_copy(const char* source, const char* destination) {
     }
     struct stat original {};
     const UniqueFd from = openRegularFile(source, O_RDONLY, 0, original);
-    if (!from) {
+    if (!from || platform::isMadeUpByTheKernel(from.get())) {
         return WK_FAILURE;
     }
     struct stat replaced {};

@@ -43,8 +43,8 @@ VEXA_C_API int wk_file_write(int fd, const void* buffer, uint32_t length);
 
 // Whole files
 
-/// Follows a link at the source, which must lead to a regular file: a pipe or a device fails at once. It copies no more
-/// than the size that the source had when it was opened, which ends even a file of /proc. The destination is opened as
+/// Follows a link at the source, which must lead to a regular file: a pipe, a device or a file of /proc or /sys fails
+/// at once. It copies no more than the size that the source had when it was opened. The destination is opened as
 /// `wk_file_open` opens it, so a link or a hard-linked file there is refused. It stays as it was when the source cannot
 /// be opened or is the same file.
 VEXA_C_API int wk_file_copy(const char* source, const char* destination);
