@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 namespace {
@@ -229,6 +230,19 @@ TEST_F(Zip, WhereNoDraftCanBeMadeTheArchiveIsCopiedOverTheOldOneWhole) {
         expectTheOldArchiveKept(archive, zip);
         fs::permissions(folder, fs::perms::owner_all);
     }
+}
+
+TEST_F(ZipAsRoot, AnArchiveThatCannotBeRenamedOverIsCopiedOverWhole) {
+    writeLogs();
+    ASSERT_EQ(zipFolder("logs", "reference.zip", ""), 0);
+    // Nothing can be renamed over a file that another is mounted on.
+    writeFile("mounted.zip", "old");
+    writeFile("out.zip", "");
+    ASSERT_EQ(mount("mounted.zip", "out.zip", nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    EXPECT_EQ(zipFolder("logs", "out.zip", ""), kZipComplete);
+    EXPECT_TRUE(readFile("mounted.zip") == readFile("reference.zip"));
+    EXPECT_THAT(test::lines(shell("ls -A")),
+                testing::UnorderedElementsAre("logs", "mounted.zip", "out.zip", "reference.zip"));
 }
 
 TEST_F(Zip, AFifoInTheArchivesPlaceIsRefusedAtOnce) {

@@ -137,14 +137,21 @@ public:
 
     /// Puts the whole archive in the old file's place. False when it cannot, and the old file is then as it was.
     bool place() {
-        m_placed = m_draft ? m_draft->finish() && m_draft->rename() : overwriteOld() && m_old.close();
+        if (!m_draft) {
+            m_placed = overwriteOld(m_spool.get()) && m_old.close();
+            return m_placed;
+        }
+        // A file that something is mounted on cannot be renamed over, and is overwritten as where there is no draft.
+        const UniqueFd draft{dup(m_draft->fd())};
+        m_placed = draft && m_draft->finish() && (m_draft->rename() || (overwriteOld(draft.get()) && m_old.close()));
         return m_placed;
     }
 
 private:
-    bool overwriteOld() {
+    /// Copies the whole archive in `from` over the old file.
+    bool overwriteOld(int from) {
         struct stat old {};
-        const off_t size = lseek(m_spool.get(), 0, SEEK_END);
+        const off_t size = lseek(from, 0, SEEK_END);
         if (fstat(m_old.get(), &old) != 0 || size < 0) {
             return false;
         }
@@ -153,22 +160,22 @@ private:
             return false;
         }
         const off_t overlap = std::min(size, old.st_size);
-        if (!copy(overlap, size - overlap) || fsync(m_old.get()) != 0) {
+        if (!copy(from, overlap, size - overlap) || fsync(m_old.get()) != 0) {
             const int error = errno;
             errno = ftruncate(m_old.get(), old.st_size) == 0 ? error : errno;
             return false;
         }
-        return copy(0, overlap) && ftruncate(m_old.get(), size) == 0 && fsync(m_old.get()) == 0;
+        return copy(from, 0, overlap) && ftruncate(m_old.get(), size) == 0 && fsync(m_old.get()) == 0;
     }
 
-    /// Copies `count` bytes from `offset` of the spool to the same place in the old file.
-    bool copy(off_t offset, off_t count) {
+    /// Copies `count` bytes from `offset` of `from` to the same place in the old file.
+    bool copy(int from, off_t offset, off_t count) {
         std::array<char, 64 * 1024> buffer{};
         if (lseek(m_old.get(), offset, SEEK_SET) != offset) {
             return false;
         }
         while (count > 0) {
-            const ssize_t size = pread(m_spool.get(), buffer.data(), std::min<size_t>(count, buffer.size()), offset);
+            const ssize_t size = pread(from, buffer.data(), std::min<size_t>(count, buffer.size()), offset);
             if (size < 0 && errno == EINTR) {
                 continue;
             }
