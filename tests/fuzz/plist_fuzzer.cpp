@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr char kFile[] = "/tmp/list.plist";
+// In the working folder, which is the fuzzer's own. A name relative to it is the same in every clone.
+constexpr char kFile[] = "./list.plist";
 
 CFRef<CFDictionaryRef> readList() {
     CFDictionaryRef list = nullptr;

@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr char kSignedTool[] = "/tmp/signed";
-constexpr char kAlteredTool[] = "/tmp/altered";
+// In the working folder, which is the fuzzer's own. A name relative to it is the same in every clone.
+constexpr char kSignedTool[] = "./signed";
+constexpr char kAlteredTool[] = "./altered";
 
 bool install() {
     const std::string tool = platform::readRegularFile(fuzz::madeSeed("macho/x86_64")).value();

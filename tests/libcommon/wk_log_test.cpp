@@ -24,7 +24,7 @@ using testing::IsEmpty;
 using testing::MatchesRegex;
 using Texts = std::vector<std::string>;
 
-constexpr char kPath[] = "/tmp/app.log";
+constexpr char kPath[] = "app.log";
 
 Texts g_called;
 
@@ -140,7 +140,7 @@ TEST_F(Log, LifeCycleAndSettings) {
 
 TEST_F(Log, APathTooLongForTheSystemIsRefusedAndNotCut) {
     // Folders that make the path of a file exactly 4095 characters long; one more character is too many.
-    fs::path folder = "/tmp";
+    fs::path folder = test::scratchFolder();
     while (folder.native().size() < 3900) {
         folder /= std::string(200, 'd');
     }
@@ -226,7 +226,7 @@ TEST_F(Log, RotationKeepsTheNewestCopies) {
     EXPECT_THAT(fileRecords(), IsEmpty());
     EXPECT_THAT(fileRecords(".1"), ElementsAre("info work: c"));
     EXPECT_THAT(fileRecords(".2"), ElementsAre("info work: b"));
-    EXPECT_FALSE(fs::exists("/tmp/app.log.3"));
+    EXPECT_FALSE(fs::exists("app.log.3"));
 
     wk_log_set_backup_count(UINT32_MAX);
     write(WK_LEVEL_INFO, "d");
@@ -248,20 +248,20 @@ TEST_F(Log, EightThreadsThroughManyRotationsLoseNoLine) {
             });
         }
     }
-    ASSERT_TRUE(fs::exists("/tmp/app.log.50"));
-    const Texts records = recordsOf(test::lines(test::shell("cat /tmp/app.log*")));
+    ASSERT_TRUE(fs::exists("app.log.50"));
+    const Texts records = recordsOf(test::lines(test::shell("cat app.log*")));
     EXPECT_THAT(records, Each(MatchesRegex("info work: [0-9]+ end")));
     EXPECT_EQ(records.size(), size_t{kThreads * kLines});
     EXPECT_EQ(std::set(records.begin(), records.end()).size(), records.size());
 }
 
 TEST_F(Log, AFailedRotationIsReportedAndLoggingGoesOn) {
-    test::writeFile("/tmp/app.log.1/in-the-way", "");
+    test::writeFile("app.log.1/in-the-way", "");
     logToFile(1, 1);
     write(WK_LEVEL_INFO, "a");
     write(WK_LEVEL_INFO, "b");
     const std::string undeleted = "error rotate_logfile: Could not delete log file: Is a directory";
-    const std::string unrotated = "warn open_logfile: Log Rotating failed, keep using the original file /tmp/app.log.";
+    const std::string unrotated = "warn open_logfile: Log Rotating failed, keep using the original file app.log.";
     EXPECT_THAT(fileRecords(), ElementsAre("info work: a", undeleted, unrotated, "info work: b", undeleted, unrotated));
 }
 
@@ -281,7 +281,7 @@ TEST_F(Log, ALinkInPlaceOfTheFileIsRefusedUntilItIsGone) {
     write(WK_LEVEL_INFO, "refused");
     EXPECT_EQ(test::readFile("victim"), "untouched");
     const std::string refusal =
-        "error open_logfile: Fail to open log file: (/tmp/app.log) OSErrorStr(Too many levels of symbolic links)";
+        "error open_logfile: Fail to open log file: (app.log) OSErrorStr(Too many levels of symbolic links)";
     EXPECT_THAT(recordsOf(syslog.received()), ElementsAre(refusal, refusal));
 
     fs::remove(kPath);

@@ -176,11 +176,11 @@ TEST_F(Path, WordExpansionRunsNoCommand) {
 }
 
 TEST_F(Path, ResolvedPathMustFitItsBuffer) {
-    fs::path folder = "/tmp";
+    fs::path folder = test::scratchFolder();
     for (int level = 0; level < 4; ++level) {
         folder /= std::string(250, 'd');
     }
-    const fs::path longest = folder / std::string(14, 'f');
+    const fs::path longest = folder / std::string(1022 - folder.native().size(), 'f');
     ASSERT_EQ(longest.string().size(), 1023U);
     test::writeFile(longest, "");
     test::writeFile(longest.string() + "f", "");

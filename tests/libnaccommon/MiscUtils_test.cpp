@@ -41,7 +41,7 @@ TEST_F(LogSetUp, TheProfileAndTheMarkerNarrowBothMasks) {
         if (marker) {
             test::writeFile(test::kUserLogFolder / "debuglogs.json", "");
         }
-        ASSERT_EQ(nac_log_init(223, 222, "/tmp/log", "app"), 0);
+        ASSERT_EQ(nac_log_init(223, 222, "log", "app"), 0);
         EXPECT_EQ(wk_log_get_syslog_mask(), mask);
         EXPECT_EQ(wk_log_get_file_mask(), mask - 1);
         EXPECT_EQ(IsVerboseLogging(), marker);
@@ -54,10 +54,10 @@ TEST_F(LogSetUp, GreetsAndLimitsTheFileSize) {
     };
     for (const auto& [megabytes, bytes] : limits) {
         test::writeProfile(setting("LogFileSize", megabytes));
-        ASSERT_EQ(nac_log_init(0, 223, "/tmp/log", "app"), 0);
+        ASSERT_EQ(nac_log_init(0, 223, "log", "app"), 0);
         EXPECT_EQ(wk_log_get_max_file_size(), bytes) << megabytes;
     }
-    const auto lines = test::lines(test::readFile("/tmp/log"));
+    const auto lines = test::lines(test::readFile("log"));
     EXPECT_EQ(test::logRecord(lines.at(lines.size() - 2)), "info nac_log_init: hello");
     EXPECT_EQ(test::logRecord(lines.back()),
               std::string("info nac_log_init: version ") + build_settings::kProductVersion);
