@@ -1,9 +1,14 @@
 #include "wk_list.h"
 
 #include "Owner.h"
+#include "Sandbox.h"
 #include "wk_string.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +108,25 @@ TEST(LinkedList, PrintsItself) {
               " ----[ list dump ]----\n\n (head) -> <node - data:a->data -> <node - data:null> -> NULL\n\n"
               "title\na\n\n"
               " ----[ list dump ]----\n\n (head) \n\n");
+}
+
+using ListOutput = test::Sandboxed;
+
+TEST_F(ListOutput, IsLostWithoutKillingTheHostWhereStandardErrorIsAtTheFileSizeLimit) {
+    test::writeFile("errors", "earlier\n");
+    const List letters = listOf("ab");
+    const List blank{wk_list_create()}; // One element without data, which no printer is given.
+    wk_list_append(blank.get(), nullptr);
+    const wk_list_visitor printer = [](void*) {};
+    const int status = test::childStatus([&] {
+        test::requireInChild(dup2(open("errors", O_WRONLY | O_APPEND), STDERR_FILENO) == STDERR_FILENO);
+        test::allowFileSize(8);
+        wk_list_dump(letters.get());
+        wk_list_dump_with(blank.get(), printer);
+        wk_list_print(blank.get(), printer, "title");
+    });
+    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(test::readFile("errors"), "earlier\n");
 }
 
 } // namespace

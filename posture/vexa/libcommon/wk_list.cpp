@@ -1,9 +1,14 @@
 // The linked list and its allocator hooks.
 #include "wk_list.h"
 
+#include "Posix.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -18,6 +23,13 @@ wk_list* newNode(void* data, wk_list* next) {
         *node = {data, next};
     }
     return node;
+}
+
+/// Debugging output goes to the descriptor at once. Where standard error is a file at the host's size limit it is lost
+/// there, as on a full disk, and the host lives on. What a printer wrote through stdio goes out first.
+void toStandardError(std::string_view text) {
+    std::fflush(stderr);
+    platform::writeAll(STDERR_FILENO, text);
 }
 
 wk_list* lastNode(wk_list* list) {
@@ -209,25 +221,30 @@ int wk_list_for_each(const wk_list* list, int (*function)(void* data)) {
 }
 
 void wk_list_dump(const wk_list* list) {
-    wk_list_dump_with(list, [](void* data) { std::fprintf(stderr, "%p> ", data); });
+    wk_list_dump_with(list, [](void* data) {
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%p> ", data);
+        toStandardError({text, static_cast<size_t>(std::max(length, 0))});
+    });
 }
 
 void wk_list_dump_with(const wk_list* list, wk_list_visitor printer) {
     if (!list || !printer) {
         return;
     }
-    std::fputs(" ----[ list dump ]----\n\n", stderr);
-    std::fputs(" (head) ", stderr);
+    std::string text = " ----[ list dump ]----\n\n (head) ";
     for (const wk_list* node = list->next; node; node = node->next) {
-        std::fputs("-> <node - data:", stderr);
+        text += "-> <node - data:";
         if (node->data) {
+            toStandardError(text);
+            text.clear();
             printer(node->data);
         } else {
-            std::fputs("null> ", stderr);
+            text += "null> ";
         }
-        std::fputs(node->next ? "->data " : "-> NULL", stderr);
+        text += node->next ? "->data " : "-> NULL";
     }
-    std::fputs("\n\n", stderr);
+    toStandardError(text + "\n\n");
 }
 
 void wk_list_print(const wk_list* list, wk_list_visitor printer, const char* title) {
@@ -235,10 +252,10 @@ void wk_list_print(const wk_list* list, wk_list_visitor printer, const char* tit
         return;
     }
     if (title) {
-        std::fprintf(stderr, "%s\n", title);
+        toStandardError(std::string(title) + "\n");
     }
     for (const wk_list* node = list->next; node; node = node->next) {
         visit(printer, node->data);
     }
-    std::fputs("\n\n", stderr);
+    toStandardError("\n\n");
 }

@@ -3,12 +3,14 @@
 
 #include "ImpersonateUser.h"
 #include "PathHelpers.h"
+#include "Posix.h"
 #include "UserRecord.h"
 #include "wk_directory.h"
 #include "wk_log.h"
 #include "wk_path.h"
 #include "wk_sys.h"
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <iostream>
 
@@ -321,7 +323,12 @@ std::string GetTempDir() {
 }
 
 void PrintStoragePaths() {
-    std::cout << "GetWorkingPath: " + GetWorkingPath(kOfProcess) << std::endl;
-    std::cout << "GetModulePath: " + GetModulePath() << std::endl;
-    std::cout << "GetLogPath(): " + GetLogPath() << std::endl;
+    std::string text = "GetWorkingPath: " + GetWorkingPath(kOfProcess) + '\n';
+    text += "GetModulePath: " + GetModulePath() + '\n';
+    text += "GetLogPath(): " + GetLogPath() + '\n';
+    // Straight to the descriptor, after what the host has written, so that a standard output at the host's file size
+    // limit loses the text instead of killing the host.
+    std::cout.flush();
+    std::fflush(stdout);
+    platform::writeAll(STDOUT_FILENO, text);
 }

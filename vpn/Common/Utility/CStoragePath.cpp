@@ -3,6 +3,7 @@
 
 #include "AppLog.h"
 #include "NeverDestroyed.h"
+#include "Posix.h"
 #include "UserRecord.h"
 #include "auto_cfref.h"
 
@@ -171,7 +172,10 @@ std::string CStoragePath::GetUILogPath() const {
         APP_LOG_WARN("Error retrieving user pswd struct.");
         return {};
     }
-    std::printf("Home directory is %s\n", user->home.c_str());
+    // Straight to the descriptor, after what the host has written, so that a standard output at the host's file size
+    // limit loses the line instead of killing the host.
+    std::fflush(stdout);
+    platform::writeAll(STDOUT_FILENO, "Home directory is " + user->home + '\n');
     return user->home + "/.orvent/vpn/log/";
 }
 
