@@ -5,6 +5,7 @@
 #include "Sandbox.h"
 #include "UniqueFd.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -232,6 +233,26 @@ TEST_F(Log, RotationKeepsTheNewestCopies) {
     write(WK_LEVEL_INFO, "d");
     write(WK_LEVEL_INFO, "e");
     EXPECT_THAT(fileRecords(), ElementsAre("info work: d", "info work: e"));
+}
+
+TEST_F(Log, RotationLooksOnlyAtTheCopiesThereAreAndSeesFilesOfAnySize) {
+    // With so many copies allowed, a rotation that looked at every name would hold the lock for hours.
+    logToFile(1, INT32_MAX);
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* text : {"a", "b", "c"}) {
+        write(WK_LEVEL_INFO, text);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_THAT(fileRecords(".1"), ElementsAre("info work: c"));
+    EXPECT_THAT(fileRecords(".3"), ElementsAre("info work: a"));
+
+    wk_log_free();
+    constexpr uintmax_t kBeyond32Bits = (uintmax_t{1} << 32) + 10;
+    fs::resize_file(kPath, kBeyond32Bits);
+    logToFile(5'000'000, 5);
+    write(WK_LEVEL_INFO, "d");
+    EXPECT_EQ(fs::file_size(std::string(kPath) + ".1"), kBeyond32Bits);
+    EXPECT_THAT(fileRecords(), ElementsAre("info work: d"));
 }
 
 TEST_F(Log, EightThreadsThroughManyRotationsLoseNoLine) {

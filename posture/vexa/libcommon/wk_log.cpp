@@ -145,7 +145,13 @@ Rotation rotate_logfile(const wk_log_state& state) {
         wk_file_is_present(oldest.data()) && wk_file_remove(oldest.data()) != WK_SUCCESS) {
         rotation.removeError = errno;
     }
-    for (int number = state.backupCount - 1; number >= 0 && !rotation.failed; --number) {
+    // Copies above a missing one stay where they are, so that a rotation looks at no more names than there are
+    // copies: with a count as high as 2^31 it would look at that many, the lock held.
+    int last = 0;
+    while (last + 1 < state.backupCount && wk_file_is_present(copyName(last + 1).data())) {
+        ++last;
+    }
+    for (int number = last; number >= 0 && !rotation.failed; --number) {
         const auto source = copyName(number);
         rotation.failed =
             wk_file_is_present(source.data()) && wk_file_move(source.data(), copyName(number + 1).data()) != WK_SUCCESS;
@@ -235,7 +241,10 @@ void open_logfile(wk_log_state& state) {
     const bool nested = std::exchange(state.opening, true);
     const ScopeExit done{[&] { state.opening = nested; }};
 
-    const bool full = wk_file_get_size(state.filePath) >= state.maxFileSize;
+    // Of any size: one of 4 GiB or more would never be full in 32 bits.
+    struct stat status {};
+    const bool full = wk_file_lstat(state.filePath, &status) == WK_SUCCESS &&
+                      static_cast<uintmax_t>(status.st_size) >= state.maxFileSize;
     const Rotation rotation = full && !nested ? rotate_logfile(state) : Rotation{};
 
     state.file = openForAppending(state.filePath);
