@@ -22,15 +22,9 @@ bool isPlainFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_nlink <= 1;
 }
 
-/// Copies at most `size` bytes. A file that a file system makes up as it is read would otherwise go on for ever, or
-/// wait for what it has to say next, while it calls itself a regular file.
-bool copyBytes(int from, int to, off_t size) {
+bool copyBytes(int from, int to) {
     char block[kCopyBlockSize];
-    for (auto left = static_cast<uintmax_t>(std::max<off_t>(size, 0)); left > 0;) {
-        const ssize_t count = read(from, block, static_cast<size_t>(std::min<uintmax_t>(left, sizeof block)));
-        if (count == 0) {
-            break;
-        }
+    while (const ssize_t count = read(from, block, sizeof block)) {
         if (count < 0) {
             if (errno != EINTR) {
                 return false;
@@ -40,7 +34,6 @@ bool copyBytes(int from, int to, off_t size) {
         if (!platform::writeAll(to, {block, static_cast<size_t>(count)})) {
             return false;
         }
-        left -= static_cast<uintmax_t>(count);
     }
     return true;
 }
@@ -161,7 +154,7 @@ int wk_file_copy(const char* source, const char* destination) {
     }
     // A link planted at the destination would have its target truncated.
     UniqueFd to{wk_file_open(destination, O_WRONLY | O_CREAT | O_TRUNC, DEFFILEMODE)};
-    return wk_result(to && copyBytes(from.get(), to.get(), original.st_size) && to.close());
+    return wk_result(to && copyBytes(from.get(), to.get()) && to.close());
 }
 
 int wk_file_move(const char* source, const char* destination) {

@@ -36,17 +36,16 @@ VEXA_C_API int64_t wk_file_get_birth_time(const char* path);
 /// fails at once and is not waited for. The descriptor is closed on exec.
 VEXA_C_API int wk_file_open(const char* path, int flags, mode_t mode);
 VEXA_C_API int wk_file_close(int fd);
-/// One system call each: the number of bytes, or -1. A write that starts at the file size limit fails with EFBIG
+/// One read or write each: the number of bytes, or -1. A write that starts at the file size limit fails with EFBIG
 /// instead of raising SIGXFSZ.
 VEXA_C_API int wk_file_read(int fd, void* buffer, uint32_t length);
 VEXA_C_API int wk_file_write(int fd, const void* buffer, uint32_t length);
 
 // Whole files
 
-/// Follows a link at the source, which must lead to a regular file: a pipe, a device or a file of /proc or /sys fails
-/// at once. It copies no more than the size that the source had when it was opened. The destination is opened as
-/// `wk_file_open` opens it, so a link or a hard-linked file there is refused. It stays as it was when the source cannot
-/// be opened or is the same file.
+/// Follows a link at the source, which must lead to a regular file: a pipe, a device or a file of /proc or /sys, which
+/// may never end, fails at once. The destination is opened as `wk_file_open` opens it, so a link or a hard-linked file
+/// there is refused. It stays as it was when the source cannot be opened or is the same file.
 VEXA_C_API int wk_file_copy(const char* source, const char* destination);
 
 /// Replaces the destination in one step. A failed move leaves both paths as they were.

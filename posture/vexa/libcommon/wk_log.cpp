@@ -145,6 +145,9 @@ Rotation rotate_logfile(const wk_log_state& state) {
         wk_file_is_present(oldest.data()) && wk_file_remove(oldest.data()) != WK_SUCCESS) {
         rotation.removeError = errno;
     }
+    if (state.backupCount == 0) {
+        return rotation; // The file itself was the oldest.
+    }
     // Copies above a missing one stay where they are, so that a rotation looks at no more names than there are
     // copies: with a count as high as 2^31 it would look at that many, the lock held.
     int last = 0;
