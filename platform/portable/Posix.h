@@ -37,12 +37,30 @@ inline int errorText(int error, char* out, size_t size) {
 #endif
 }
 
+/// Opens `path` without waiting for the other end of a pipe, which may never come: one that nobody reads fails with
+/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as ever. The descriptor blocks
+/// unless `flags` ask otherwise. -1, with `errno` set, on failure.
+inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
+    int fd = ::open(path, flags | O_NONBLOCK, mode);
+    if (fd < 0 && errno == EWOULDBLOCK) {
+        fd = ::open(path, flags, mode);
+    }
+    if (fd >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 /// Whether the kernel makes the file up as it is read, as in /proc and /sys, where a regular file's stated size says
 /// nothing of what it gives: often nothing, at times without end.
 inline bool isMadeUpByTheKernel(int fd) {
 #ifdef __linux__
-    constexpr decltype(statfs::f_type) kMadeUp[] = {PROC_SUPER_MAGIC, SYSFS_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC,
-                                                    SECURITYFS_MAGIC};
+    constexpr decltype(statfs::f_type) kMadeUp[] = {PROC_SUPER_MAGIC,    SYSFS_MAGIC,      DEBUGFS_MAGIC,
+                                                    TRACEFS_MAGIC,       SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC,
+                                                    CGROUP2_SUPER_MAGIC, BINFMTFS_MAGIC};
     struct statfs system {};
     return fstatfs(fd, &system) == 0 && std::ranges::count(kMadeUp, system.f_type) > 0;
 #else

@@ -130,14 +130,11 @@ inline ReplaceResult replaceOpenFile(int file, const char* path, std::string_vie
 /// one reads, which fails at once. The file keeps its mode, its owner and the symbolic links to it. A failure sets
 /// `errno` and leaves the old contents, or no file.
 inline ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
-    // Opening leaves it to the system to judge the permissions and the links on the way. It does not wait for the
-    // reader of a pipe, which may never come; one that has a reader is written as before.
+    // Opening leaves it to the system to judge the permissions and the links on the way.
     const bool isNew = access(path.c_str(), F_OK) != 0;
-    UniqueFd file{open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, DEFFILEMODE)};
+    UniqueFd file{openWithoutWaiting(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, DEFFILEMODE)};
     struct stat old {};
-    const bool opened = file && fstat(file.get(), &old) == 0 &&
-                        fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) == 0;
-    if (!opened) {
+    if (!file || fstat(file.get(), &old) != 0) {
         return ReplaceResult::OpenFailed;
     }
     if (!S_ISREG(old.st_mode)) {

@@ -4,6 +4,7 @@
 #include "UniqueFd.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -59,13 +60,35 @@ TEST_F(ReplaceFile, AFileThatCannotBeReplacedWholeUnderTheFileSizeLimitStaysAsIt
     EXPECT_THAT(test::lines(test::shell("ls -A locked")), testing::ElementsAre("file"));
 }
 
-TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnce) {
+TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnceAndALeaseIsWaitedFor) {
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
     const int status = test::childStatus([] {
         alarm(5); // Ends the child should it wait for a reader.
         test::requireInChild(platform::replaceFile("pipe", "text") == ReplaceResult::OpenFailed);
     });
     EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+
+    // A file that another process holds a lease on is written once the lease is given up.
+    test::writeFile("leased", "old");
+    int ready[2] = {};
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        std::signal(SIGIO, SIG_IGN); // Asked to give it up, it does so a moment later.
+        const UniqueFd file{open("leased", O_RDONLY | O_CLOEXEC)};
+        const char taken = fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &taken, 1);
+        usleep(200'000);
+        _exit(fcntl(file.get(), F_SETLEASE, F_UNLCK) == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    EXPECT_EQ(platform::replaceFile("leased", "new"), ReplaceResult::Done) << strerror(errno);
+    EXPECT_EQ(test::readFile("leased"), "new");
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
 
     // One that is read is written, as before.
     const UniqueFd reader{open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};

@@ -41,11 +41,8 @@ bool copyBytes(int from, int to) {
 /// Opens only a regular file. Anything else is refused at once: opening a pipe waits for its other end, which may never
 /// come, and opening a terminal could make it ours. The descriptor blocks as usual unless `flags` say otherwise.
 UniqueFd openRegularFile(const char* path, int flags, mode_t mode, struct stat& status) {
-    UniqueFd file{open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode)};
+    UniqueFd file{platform::openWithoutWaiting(path, flags | O_NOCTTY | O_CLOEXEC, mode)};
     if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {};
-    }
-    if ((flags & O_NONBLOCK) == 0 && fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
         return {};
     }
     return file;

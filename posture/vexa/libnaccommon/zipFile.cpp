@@ -107,7 +107,7 @@ class Destination {
 public:
     explicit Destination(const std::string& path)
         : m_isNew(access(path.c_str(), F_OK) != 0),
-          m_old(open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, DEFFILEMODE)),
+          m_old(platform::openWithoutWaiting(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, DEFFILEMODE)),
           m_target(m_old ? realpath(path.c_str(), nullptr) : nullptr) {
         if (!m_old || fstat(m_old.get(), &m_status) != 0 || !S_ISREG(m_status.st_mode) || !m_target) {
             m_old = UniqueFd{};
