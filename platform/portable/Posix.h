@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -38,12 +39,17 @@ inline int errorText(int error, char* out, size_t size) {
 }
 
 /// Opens `path` without waiting for the other end of a pipe, which may never come: one that nobody reads fails with
-/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as ever. The descriptor blocks
-/// unless `flags` ask otherwise. -1, with `errno` set, on failure.
+/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as a blocking open would, for
+/// at most a minute, longer than the system gives a holder. The descriptor blocks unless `flags` ask otherwise. -1,
+/// with `errno` set, on failure.
 inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
+    // The path is tried again without blocking, as a blocking open would find whatever has been put there meanwhile.
+    constexpr timespec kPause{0, 10'000'000};
+    constexpr int kTries = 6'000;
     int fd = ::open(path, flags | O_NONBLOCK, mode);
-    if (fd < 0 && errno == EWOULDBLOCK) {
-        fd = ::open(path, flags, mode);
+    for (int tries = 1; fd < 0 && errno == EWOULDBLOCK && tries < kTries; ++tries) {
+        nanosleep(&kPause, nullptr);
+        fd = ::open(path, flags | O_NONBLOCK, mode);
     }
     if (fd >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const int error = errno;
