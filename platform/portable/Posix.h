@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -220,6 +221,13 @@ inline bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+/// Writes `text` to the descriptor of a standard stream, after what stdio holds for it. Where the stream is a file at
+/// the host's size limit, the text is lost there, as on a full disk, where stdio would raise SIGXFSZ.
+inline void writeAfterStdio(std::FILE* stream, std::string_view text) {
+    std::fflush(stream);
+    writeAll(fileno(stream), text);
 }
 
 } // namespace platform

@@ -95,21 +95,36 @@ inline std::optional<bool> replaceByRenaming(const char* target, const struct st
     return draft.rename() ? std::optional{true} : std::nullopt;
 }
 
-/// Writes the part beyond the old end first, so that a full disk shows before an old byte is touched. A file size
-/// limit below the new size would let the old bytes be overwritten up to it, so that is looked at before.
-inline bool overwrite(int fd, off_t oldSize, std::string_view bytes) {
-    if (bytes.size() > fileSizeLimit()) {
+} // namespace detail
+
+/// Gives the regular file `fd`, of `oldSize` bytes, new contents of `size` bytes, for where it cannot be replaced:
+/// `put(offset, count)` writes that part of them at the file's offset. The part beyond the old end goes first, so that
+/// a full disk shows before an old byte is touched, and a file size limit below the new size, which would let the old
+/// bytes be overwritten up to it, is looked at before anything. False, with `errno` set and the old bytes kept, when
+/// the new ones do not fit.
+template <typename Put>
+bool overwriteInPlace(int fd, off_t oldSize, uintmax_t size, Put put) {
+    if (size > fileSizeLimit()) {
         errno = EFBIG;
         return false;
     }
-    const size_t overlap = std::min(bytes.size(), static_cast<size_t>(oldSize));
-    if (lseek(fd, oldSize, SEEK_SET) < 0 || !writeAll(fd, bytes.substr(overlap)) || fsync(fd) != 0) {
+    const auto end = static_cast<off_t>(size);
+    const off_t overlap = std::min(end, oldSize);
+    if (lseek(fd, overlap, SEEK_SET) < 0 || !put(overlap, end - overlap) || fsync(fd) != 0) {
         const int error = errno;
         errno = ftruncate(fd, oldSize) == 0 ? error : errno;
         return false;
     }
-    return lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes.substr(0, overlap)) &&
-           ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    return lseek(fd, 0, SEEK_SET) == 0 && put(0, overlap) && ftruncate(fd, end) == 0 && fsync(fd) == 0;
+}
+
+namespace detail {
+
+/// Overwrites `fd` with `bytes` where it cannot be replaced.
+inline bool overwrite(int fd, off_t oldSize, std::string_view bytes) {
+    return overwriteInPlace(fd, oldSize, bytes.size(), [&](off_t offset, off_t count) {
+        return writeAll(fd, bytes.substr(static_cast<size_t>(offset), static_cast<size_t>(count)));
+    });
 }
 
 } // namespace detail

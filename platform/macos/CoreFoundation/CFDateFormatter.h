@@ -25,7 +25,8 @@ void CFDateFormatterSetFormat(CFDateFormatterRef formatter, CFStringRef pattern)
 CFStringRef CFDateFormatterCreateStringWithDate(CFAllocatorRef, CFDateFormatterRef formatter, CFDateRef date);
 /// Null unless the whole text is what the pattern writes for the day and time that it names: the same digits, blanks
 /// and names. A text that no date could give, with a number longer than its letter writes it or a name longer than
-/// any, is refused before it is read, so that a long text costs little. So is every text where ICU cannot represent
+/// any, is refused before it is read, so that a long text costs little; so is one of more than 34 digits where the
+/// pattern holds a fraction of a second, which ICU cannot read safely. So is every text where ICU cannot represent
 /// the local offset. A local time that the clock skips is refused; of one that it shows twice, the later is
 /// taken. `range` must be null.
 CFDateRef CFDateFormatterCreateDateFromString(CFAllocatorRef, CFDateFormatterRef formatter, CFStringRef text,

@@ -25,11 +25,9 @@ wk_list* newNode(void* data, wk_list* next) {
     return node;
 }
 
-/// Debugging output goes to the descriptor at once. Where standard error is a file at the host's size limit it is lost
-/// there, as on a full disk, and the host lives on. What a printer wrote through stdio goes out first.
+/// Debugging output goes to the descriptor at once, after what a printer wrote through stdio.
 void toStandardError(std::string_view text) {
-    std::fflush(stderr);
-    platform::writeAll(STDERR_FILENO, text);
+    platform::writeAfterStdio(stderr, text);
 }
 
 wk_list* lastNode(wk_list* list) {

@@ -326,9 +326,6 @@ void PrintStoragePaths() {
     std::string text = "GetWorkingPath: " + GetWorkingPath(kOfProcess) + '\n';
     text += "GetModulePath: " + GetModulePath() + '\n';
     text += "GetLogPath(): " + GetLogPath() + '\n';
-    // Straight to the descriptor, after what the host has written, so that a standard output at the host's file size
-    // limit loses the text instead of killing the host.
     std::cout.flush();
-    std::fflush(stdout);
-    platform::writeAll(STDOUT_FILENO, text);
+    platform::writeAfterStdio(stdout, text);
 }

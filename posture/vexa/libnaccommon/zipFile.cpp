@@ -152,28 +152,15 @@ private:
     bool overwriteOld(int from) {
         struct stat old {};
         const off_t size = lseek(from, 0, SEEK_END);
-        if (fstat(m_old.get(), &old) != 0 || size < 0) {
-            return false;
-        }
-        if (static_cast<uintmax_t>(size) > platform::fileSizeLimit()) {
-            errno = EFBIG;
-            return false;
-        }
-        const off_t overlap = std::min(size, old.st_size);
-        if (!copy(from, overlap, size - overlap) || fsync(m_old.get()) != 0) {
-            const int error = errno;
-            errno = ftruncate(m_old.get(), old.st_size) == 0 ? error : errno;
-            return false;
-        }
-        return copy(from, 0, overlap) && ftruncate(m_old.get(), size) == 0 && fsync(m_old.get()) == 0;
+        return fstat(m_old.get(), &old) == 0 && size >= 0 &&
+               platform::overwriteInPlace(m_old.get(), old.st_size, static_cast<uintmax_t>(size),
+                                          [&](off_t offset, off_t count) { return copy(from, offset, count); });
     }
 
-    /// Copies `count` bytes from `offset` of `from` to the same place in the old file.
+    /// Copies `count` bytes from `offset` of `from` to the old file's offset.
     bool copy(int from, off_t offset, off_t count) {
-        std::array<char, 64 * 1024> buffer{};
-        if (lseek(m_old.get(), offset, SEEK_SET) != offset) {
-            return false;
-        }
+        constexpr size_t kBlockSize = 64 * 1024;
+        std::array<char, kBlockSize> buffer{};
         while (count > 0) {
             const ssize_t size = pread(from, buffer.data(), std::min<size_t>(count, buffer.size()), offset);
             if (size < 0 && errno == EINTR) {

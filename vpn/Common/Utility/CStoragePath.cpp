@@ -172,10 +172,7 @@ std::string CStoragePath::GetUILogPath() const {
         APP_LOG_WARN("Error retrieving user pswd struct.");
         return {};
     }
-    // Straight to the descriptor, after what the host has written, so that a standard output at the host's file size
-    // limit loses the line instead of killing the host.
-    std::fflush(stdout);
-    platform::writeAll(STDOUT_FILENO, "Home directory is " + user->home + '\n');
+    platform::writeAfterStdio(stdout, "Home directory is " + user->home + '\n');
     return user->home + "/.orvent/vpn/log/";
 }
 
