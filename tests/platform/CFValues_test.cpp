@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 
 namespace {
 
@@ -84,6 +85,21 @@ protected:
         return CFDateGetAbsoluteTime(date.get()) + kCFAbsoluteTimeIntervalSince1970;
     }
 
+    /// A time and the text that a pattern writes for it.
+    struct RoundTrip {
+        const char* pattern;
+        const char* text;
+        double since1970;
+    };
+
+    /// Each time is written as its text, and the text read as the time.
+    void expectRoundTrips(std::initializer_list<RoundTrip> cases) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(format(c.pattern, c.since1970), c.text);
+            EXPECT_EQ(parse(c.pattern, c.text), c.since1970) << c.text;
+        }
+    }
+
 private:
     /// Before the formatter, since ICU reads them once. The host's language must change no name.
     struct InTheZone {
@@ -121,11 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Named, CairoTime, testing::Values("Africa/Cairo"));
 constexpr char kStamp[] = "MM-dd-yy HH:mm:ss:SSS";
 
 TEST_P(BerlinTime, WritesAndReadsLocalTime) {
-    const struct {
-        const char* pattern;
-        const char* text;
-        double since1970;
-    } cases[] = {
+    expectRoundTrips({
         {kStamp, "09-17-24 08:35:12:125", 1726554912.125},
         {kStamp, "01-01-24 00:00:00:000", 1704063600},
         // The clock shows it twice; the later is taken.
@@ -133,11 +145,7 @@ TEST_P(BerlinTime, WritesAndReadsLocalTime) {
         {kStamp, "12-31-69 23:59:59:500", -3600.5},
         {"d.M.y H 'o''clock' s.S", "5.11.2031 7 o'clock 0.5", 1951624800.5},
         {"yyyyMMdd'T'HHmmss", "20240229T010000", 1709164800},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(format(c.pattern, c.since1970), c.text);
-        EXPECT_EQ(parse(c.pattern, c.text), c.since1970) << c.text;
-    }
+    });
     EXPECT_EQ(format(kStamp, 1704063599.9999), "01-01-24 00:00:00:000");
 }
 
@@ -196,11 +204,7 @@ TEST_P(BerlinTime, KnowsEveryFieldWithTheNamesOfTheRootLocale) {
 }
 
 TEST_P(BerlinTime, ReadsBackWhatEveryFieldWrites) {
-    const struct {
-        const char* pattern;
-        const char* text;
-        double since1970;
-    } cases[] = {
+    expectRoundTrips({
         {"yyyyMMddHHmmssSSS", "20240917083512125", 1726554912.125},
         {"y-M-d H:m:s.S", "2024-9-7 8:5:2.5", 1725689102.5},
         {"yyyyy-MM-dd HH:mm:ss.SSSS", "02024-09-17 08:35:12.1250", 1726554912.125},
@@ -210,11 +214,7 @@ TEST_P(BerlinTime, ReadsBackWhatEveryFieldWrites) {
         {"D y kk:mm:ss", "261 2024 24:00:00", 1726524000},
         {"yyyy-MM-dd'T'HH:mm:ssxxx", "9999-12-31T23:59:59+01:00", 253402297199},
         {"yyyyyyyyyyMMddHHHHHHHHHHmmmmmmmmmmss", "000000202409170000000008000000003512", 1726554912},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(format(c.pattern, c.since1970), c.text);
-        EXPECT_EQ(parse(c.pattern, c.text), c.since1970) << c.text;
-    }
+    });
     // Each field at most as long as its letter writes it, for any text.
     const std::string ones(1'000'000, '1');
     for (const char* pattern : {"MM", "M", "y", "SSS", "EEE"}) {
