@@ -76,20 +76,9 @@ TEST_F(FileAsRoot, RemoveSparesTheFilesOfRootAndDeleteDoesNot) {
 
 constexpr int kReplace = O_WRONLY | O_CREAT | O_TRUNC;
 
-/// Runs `work` in a child process, which is killed unless it ends within the deadline. True when it ended, and
-/// `work` held; so a call that hangs fails the test rather than stall it.
+/// Whether `work` holds in a child that ends within the deadline: a call that hangs fails the test.
 bool holdsAtOnce(const std::function<bool()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(work() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    int status = -1;
-    const bool ended = test::eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+    return test::childStatus([&] { test::requireInChild(work()); }) == 0;
 }
 
 TEST_F(File, OpenCreatesAndTruncatesOnlyWhenAsked) {
@@ -223,7 +212,7 @@ TEST_F(File, CopyAndWriteStopAtTheFileSizeLimitWithoutKillingTheHost) {
         const UniqueFd file{wk_file_open("copy", O_WRONLY | O_APPEND, 0)};
         test::requireInChild(wk_file_write(file.get(), "more", 4) == -1 && errno == EFBIG);
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the copy or the write did not fail");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_EQ(readFile("copy"), bytes.substr(0, 20'000));
 }
 
@@ -232,6 +221,7 @@ TEST_F(File, CopyOfAFileThatTheKernelMakesUpFailsAtOnce) {
     // small.
     for (const char* source : {"/proc/self/pagemap", "/proc/self/status", "/sys/devices/system/cpu/online"}) {
         fs::remove("made-up");
+        fs::remove("copy");
         fs::create_symlink(source, "made-up");
         EXPECT_TRUE(holdsAtOnce([] {
             test::allowFileSize(1 << 20);

@@ -424,9 +424,9 @@ TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
 
 TEST_F(FileVerify, ALeafThatIsItselfAnAnchorIsNotJudgedOnWhatLiesAboveIt) {
     const Identity weakIssuer = root.issue({.commonName = "Weak", .isAuthority = true, .rsaBits = 1024});
-    const Identity sha1Issuer = root.issue({.commonName = "Old", .isAuthority = true, .rsaBits = 2048});
+    const Identity issuerOfASha1Leaf = root.issue({.commonName = "Old", .isAuthority = true, .rsaBits = 2048});
     const Identity overWeakIssuer = weakIssuer.issue({.rsaBits = 2048});
-    const Identity signedWithSha1 = sha1Issuer.issue({.rsaBits = 2048, .digest = "SHA1"});
+    const Identity signedWithSha1 = issuerOfASha1Leaf.issue({.rsaBits = 2048, .digest = "SHA1"});
     const Identity weakLeaf = root.issue({.rsaBits = 1024});
     for (const auto& [what, pinned, passes] : {std::tuple{"a weak issuer above it", &overWeakIssuer, true},
                                                std::tuple{"its own signature made with SHA-1", &signedWithSha1, true},

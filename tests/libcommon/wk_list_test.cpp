@@ -125,7 +125,7 @@ TEST_F(ListOutput, IsLostWithoutKillingTheHostWhereStandardErrorIsAtTheFileSizeL
         wk_list_dump_with(blank.get(), printer);
         wk_list_print(blank.get(), printer, "title");
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_EQ(test::readFile("errors"), "earlier\n");
 }
 

@@ -101,7 +101,7 @@ TEST_F(EncryptedLog, ALineOrKeyLineThatTheFileTakesOnlyInPartIsTakenOutAgainWith
         test::allowFileSize(RLIM_INFINITY);
         confide("third");
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_THAT(deciphered(test::readFile("log")), ElementsAre("info confide: first", "info confide: third"));
 }
 

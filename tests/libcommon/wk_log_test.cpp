@@ -178,7 +178,7 @@ TEST_F(Log, ALineThatTheFileSizeLimitStopsIsLostWithoutKillingTheHost) {
         test::allowFileSize(RLIM_INFINITY);
         write(WK_LEVEL_INFO, "third");
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_THAT(fileRecords(), ElementsAre("info work: first", "info work: third"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(Log, AHostThatHoldsTheFileSizeSignalBackFindsOnlyItsOwn) {
         int taken = 0;
         test::requireInChild(sigwait(&sizeSignal, &taken) == 0 && !waiting());
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_THAT(fileRecords(), ElementsAre("info work: first"));
 }
 

@@ -190,7 +190,7 @@ TEST_F(ModuleFiles, SwitchingPVASModeOffUnderAFileSizeLimitKeepsTheOldSwitch) {
         test::allowFileSize(4);
         DisablePVASMode();
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_EQ(test::readFile(path), "ASMode=1");
     EXPECT_EQ(test::shell("ls -A " + path.parent_path().string()), "pvasmode.config\n");
 }

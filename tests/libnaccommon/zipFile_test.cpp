@@ -151,10 +151,6 @@ TEST_F(ZipAsRoot, FullDiskIsReported) {
     EXPECT_EQ(create_zipfile_func({"tiny"}, "missing/out.zip"), 2);
 }
 
-std::string describe(int status) {
-    return WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure";
-}
-
 std::vector<std::string> folderList(const fs::path& folder) {
     return test::lines(shell("ls -A '" + folder.string() + "'"));
 }
@@ -174,7 +170,7 @@ void expectTheOldArchiveKept(const fs::path& archive, const std::function<bool()
             test::allowFileSize(limit);
             test::requireInChild(!zip());
         });
-        EXPECT_EQ(status, 0) << describe(status);
+        EXPECT_EQ(status, 0) << test::describeStatus(status);
         EXPECT_TRUE(readFile(archive) == old);
         EXPECT_EQ(folderList(archive.parent_path()), around);
     }
@@ -205,7 +201,7 @@ TEST_F(Zip, AnArchiveThatOutgrowsTheFileSizeLimitLeavesTheOldOneAsItWas) {
         test::allowFileSize(100'000);
         test::requireInChild(zipFolder("logs", archive, "") == kZipIncomplete);
     });
-    EXPECT_EQ(status, 0) << describe(status);
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_THAT(folderList(archive.parent_path()), testing::IsEmpty());
 }
 
@@ -248,11 +244,10 @@ TEST_F(ZipAsRoot, AnArchiveThatCannotBeRenamedOverIsCopiedOverWhole) {
 TEST_F(Zip, AFifoInTheArchivesPlaceIsRefusedAtOnce) {
     shell("mkdir -p /tmp/FlickerAgentLogs && mkfifo /home/tester/FlickAgentLogs.zip");
     const int status = test::childStatus([] {
-        alarm(std::chrono::seconds{test::kDeadline}.count());
         std::string path;
         test::requireInChild(!SaveFlickAgentLogs(path, 1));
     });
-    EXPECT_EQ(status, 0) << describe(status);
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_TRUE(fs::is_fifo("/home/tester/FlickAgentLogs.zip"));
     EXPECT_EQ(create_zipfile_func({}, "/dev/null"), kZipIncomplete);
 }

@@ -163,7 +163,7 @@ TEST_F(Cipher, AFileThatOutgrowsTheFileSizeLimitFailsWithoutKillingTheHost) {
         test::allowFileSize(50'000);
         test::requireInChild(encryptFile("plain", "out") == -1);
     });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "the file did not fail");
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_EQ(readFile("out"), "precious\n");
     EXPECT_EQ(test::shell("ls -A"), "out\nplain\n") << "no draft is left";
 }

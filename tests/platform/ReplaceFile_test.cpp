@@ -48,7 +48,7 @@ TEST_F(ReplaceFile, AFileThatCannotBeReplacedWholeUnderTheFileSizeLimitStaysAsIt
                                                          : platform::replaceFile("locked/file", bytes);
                 test::requireInChild(result == (done ? ReplaceResult::Done : ReplaceResult::WriteFailed));
             });
-            EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
+            EXPECT_EQ(status, 0) << test::describeStatus(status);
             const std::string now = test::readFile("locked/file");
             EXPECT_TRUE(now == (done ? bytes : old)) << "already open: " << alreadyOpen << ", " << now.size()
                                                      << " bytes, of them old: " << std::ranges::count(now, 'o');
@@ -60,41 +60,43 @@ TEST_F(ReplaceFile, AFileThatCannotBeReplacedWholeUnderTheFileSizeLimitStaysAsIt
     EXPECT_THAT(test::lines(test::shell("ls -A locked")), testing::ElementsAre("file"));
 }
 
-TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnceAndALeaseIsWaitedFor) {
+TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnce) {
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
-    const int status = test::childStatus([] {
-        alarm(5); // Ends the child should it wait for a reader.
-        test::requireInChild(platform::replaceFile("pipe", "text") == ReplaceResult::OpenFailed);
-    });
-    EXPECT_EQ(status, 0) << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exited with a failure");
-
-    // A file that another process holds a lease on is written once the lease is given up.
-    test::writeFile("leased", "old");
-    int ready[2] = {};
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        std::signal(SIGIO, SIG_IGN); // Asked to give it up, it does so a moment later.
-        const UniqueFd file{open("leased", O_RDONLY | O_CLOEXEC)};
-        const char taken = fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &taken, 1);
-        usleep(200'000);
-        _exit(fcntl(file.get(), F_SETLEASE, F_UNLCK) == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    char taken = 0;
-    ASSERT_EQ(read(ready[0], &taken, 1), 1);
-    EXPECT_EQ(taken, 'y');
-    EXPECT_EQ(platform::replaceFile("leased", "new"), ReplaceResult::Done) << strerror(errno);
-    EXPECT_EQ(test::readFile("leased"), "new");
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    const int status = test::childStatus(
+        [] { test::requireInChild(platform::replaceFile("pipe", "text") == ReplaceResult::OpenFailed); });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
 
     // One that is read is written, as before.
     const UniqueFd reader{open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     ASSERT_EQ(platform::replaceFile("pipe", "text"), ReplaceResult::Done);
     char bytes[8] = {};
     EXPECT_EQ(read(reader.get(), bytes, sizeof bytes), 4);
+}
+
+TEST_F(ReplaceFile, AFileThatAnotherProcessHoldsALeaseOnIsWrittenOnceTheLeaseIsGivenUp) {
+    test::writeFile("leased", "old");
+    int ends[2] = {};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const UniqueFd readEnd{ends[0]};
+    UniqueFd writeEnd{ends[1]};
+    const pid_t holder = fork();
+    if (holder == 0) {
+        std::signal(SIGIO, SIG_IGN); // Asked to give it up, it does so a moment later.
+        const UniqueFd file{open("leased", O_RDONLY | O_CLOEXEC)};
+        const char taken = fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+        test::requireInChild(write(writeEnd.get(), &taken, 1) == 1);
+        usleep(200'000);
+        _exit(fcntl(file.get(), F_SETLEASE, F_UNLCK) == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    writeEnd.close();
+    char taken = 0;
+    EXPECT_EQ(read(readEnd.get(), &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    EXPECT_EQ(platform::replaceFile("leased", "new"), ReplaceResult::Done) << strerror(errno);
+    EXPECT_EQ(test::readFile("leased"), "new");
+    int status = -1;
+    EXPECT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
 }
 
 } // namespace

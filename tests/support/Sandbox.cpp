@@ -116,8 +116,18 @@ int childStatus(const std::function<void()>& work) {
         _exit(EXIT_SUCCESS);
     }
     int status = -1;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
+    if (!eventually([&] { return waitpid(child, &status, WNOHANG) == child; })) {
+        kill(child, SIGKILL);
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+    }
     return status;
+}
+
+std::string describeStatus(int status) {
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status) == SIGKILL ? "it ran past the deadline" : strsignal(WTERMSIG(status));
+    }
+    return "it exited with " + std::to_string(WEXITSTATUS(status));
 }
 
 void allowFileSize(rlim_t bytes) {

@@ -60,8 +60,11 @@ void logInAtConsole(int uid, const std::string& sessionClass = "user");
 void mountSmallDisk(const std::filesystem::path& folder, int kibibytes);
 
 /// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
-/// it. The child's wait status: 0 when `work` returns.
+/// it. The child's wait status: 0 when `work` returns. A child that has not ended by the deadline is killed, so that a
+/// call that hangs fails the test rather than stall it.
 int childStatus(const std::function<void()>& work);
+/// How a child of `childStatus` ended, for a failure message.
+std::string describeStatus(int status);
 /// Lets this process make files of at most `bytes`. A write that crosses that size comes up short, as on a full disk;
 /// one that starts at it raises SIGXFSZ. For a child of `childStatus`, which it ends on failure.
 void allowFileSize(rlim_t bytes);

@@ -17,7 +17,7 @@ std::vector<std::string> inSandbox(const std::string& bin, const std::string& bu
 }
 
 TEST_F(Sandbox, EachProgramHasAScratchFolderThatHoldsNothingElse) {
-    // A sandbox in a sandbox may not mount a process table of its own; this one's does as well.
+    // A sandbox in a sandbox may not mount a process table of its own, so this stand-in binds the outer one instead.
     const std::string bwrap = test::lines(test::shell("command -v bwrap")).at(0);
     test::writeScript("bin/bwrap", R"(for argument; do
     shift
