@@ -14,6 +14,8 @@ namespace {
 
 /// The folder of the program, as it was started: empty, or ending in a slash.
 std::string g_programFolder;
+/// The sandbox's empty folder, ending in a slash.
+std::string g_scratchFolder;
 
 /// With a back end, the suite's log formats its records.
 class DiscardingLogger final : public ILogger {
@@ -79,6 +81,10 @@ std::string fuzz::madeSeed(std::string_view name) {
     return g_programFolder + "seeds/" + std::string(name);
 }
 
+std::string fuzz::scratchFile(std::string_view name) {
+    return g_scratchFolder + std::string(name);
+}
+
 // The wall clock reaches what a fuzzer learns: the log formats a record's second anew when it has changed, and
 // certificates expire. These stand in for the C library's, and for the sanitizers' wrappers of them.
 extern "C" std::time_t time(std::time_t* now) noexcept {
@@ -104,6 +110,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** argv) {
     setenv("PATH", "", /*overwrite=*/1);
     const std::string_view program = (*argv)[0];
     g_programFolder = program.substr(0, program.rfind('/') + 1);
+    const char* scratch = getenv("VEXA_TEST_SCRATCH");
+    g_scratchFolder = std::string(scratch ? scratch : "/tmp") + "/";
 
     long result = 0;
     static const CAppLog appLog{result, "fuzzer", new DiscardingLogger};

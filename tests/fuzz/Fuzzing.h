@@ -36,6 +36,10 @@ XmlDocument requireWellFormed(std::string_view xml);
 /// started, which tests/fuzz/run keeps the same in every checkout.
 std::string madeSeed(std::string_view name);
 
+/// A file of the fuzzer's empty folder in the sandbox's /tmp. Its path is the same in every checkout, also where the
+/// code under test makes it absolute.
+std::string scratchFile(std::string_view name);
+
 /// Creates or replaces the file, and the folders above it.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 

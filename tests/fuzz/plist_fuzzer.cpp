@@ -7,25 +7,29 @@
 
 namespace {
 
-// In the working folder, which is the fuzzer's own. A name relative to it is the same in every clone.
-constexpr char kFile[] = "./list.plist";
+/// A replace makes the path absolute, and its draft's name goes through the heap. Known once the fuzzer has started.
+const std::string& listFile() {
+    static const std::string path = fuzz::scratchFile("list.plist");
+    return path;
+}
 
 CFRef<CFDictionaryRef> readList() {
     CFDictionaryRef list = nullptr;
-    CoreFoundationUtils::ParseFileToDict(kFile, list);
+    CoreFoundationUtils::ParseFileToDict(listFile(), list);
     return CFRef<CFDictionaryRef>{list};
 }
 
 /// The new text of the file; nothing when the list cannot be written.
 std::optional<std::string> writeList(const CFRef<CFDictionaryRef>& list) {
-    return CoreFoundationUtils::WriteDictionaryToFile(kFile, list.get()) == 0 ? platform::readRegularFile(kFile)
-                                                                              : std::nullopt;
+    return CoreFoundationUtils::WriteDictionaryToFile(listFile(), list.get()) == 0
+               ? platform::readRegularFile(listFile())
+               : std::nullopt;
 }
 
 } // namespace
 
 void fuzz::run(std::string_view input) {
-    writeFile(kFile, input);
+    writeFile(listFile(), input);
     const auto list = readList();
     if (const auto written = list ? writeList(list) : std::nullopt) {
         const auto again = readList();
