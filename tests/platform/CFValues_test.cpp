@@ -169,10 +169,26 @@ TEST_P(BerlinTime, RefusesWhatItCannotRepresent) {
     }
     EXPECT_EQ(parse("y-M", "2024-257"), std::nullopt);
     EXPECT_EQ(parse("y", "99999999999"), std::nullopt);
-    // ICU reads a fraction on into an exponent, and the digits behind it with it.
-    const std::string exponent = "E" + std::string(32, '0');
-    EXPECT_EQ(parse("yyyy-MM-dd'T'HH:mm:ss.SSSZ", ("2024-01-01T00:00:00.000" + exponent).c_str()), std::nullopt);
-    EXPECT_EQ(parse("SSSa", ("000" + exponent).c_str()), std::nullopt);
+    // ICU reads a fraction on into an exponent, and the digits behind it with it, of any script. Counted as such, 35
+    // digits would divide by zero there; a digit outside the basic plane is two UTF-16 units and four bytes.
+    const auto times = [](int count, const std::string& digit) {
+        std::string digits;
+        for (int i = 0; i < count; ++i) {
+            digits += digit;
+        }
+        return digits;
+    };
+    const std::string exponent = "E" + times(32, "0");
+    for (const auto& [pattern, text] : {
+             std::pair<const char*, std::string>{"yyyy-MM-dd'T'HH:mm:ss.SSSZ", "2024-01-01T00:00:00.000" + exponent},
+             {"SSSa", "000" + exponent},
+             {"SSSa", "000" + times(32, "\U0001D7CE")},
+             {"SSSa", "000" + times(32, "\u0660")},
+             {"SSSa", times(35, "\u0660")},
+             {"SSSa", "000E" + times(32, "\u06F0")},
+         }) {
+        EXPECT_EQ(parse(pattern, text.c_str()), std::nullopt) << pattern << " " << text;
+    }
     EXPECT_EQ(format(kStamp, 1e300), "(none)");
 }
 
