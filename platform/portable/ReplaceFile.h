@@ -28,7 +28,8 @@ inline void discard(const char* path) {
 
 /// A new file beside `target`, written piece by piece, that takes the place of the old one only when it is complete. It
 /// is made exclusively, so it follows no link, and gets the old file's owner at once and its mode at the end. Until
-/// then it is removed again on every way out.
+/// then it is removed again on every way out. It is a new file: another hard link to the old one goes on naming the
+/// old contents, and the old file's extended attributes stay with them.
 class Draft {
 public:
     /// Empty when no such file can take the old one's place: the folder is not ours to change, or the owner not ours to
@@ -101,7 +102,8 @@ inline std::optional<bool> replaceByRenaming(const char* target, const struct st
 /// `put(offset, count)` writes that part of them at the file's offset. The part beyond the old end goes first, so that
 /// a full disk shows before an old byte is touched, and a file size limit below the new size, which would let the old
 /// bytes be overwritten up to it, is looked at before anything. False, with `errno` set and the old bytes kept, when
-/// the new ones do not fit.
+/// the new ones do not fit. Only a limit lowered by another thread or process while the call overwrites can still
+/// leave the file half written, though never a killed host.
 template <typename Put>
 bool overwriteInPlace(int fd, off_t oldSize, uintmax_t size, Put put) {
     if (size > fileSizeLimit()) {
@@ -143,7 +145,9 @@ inline ReplaceResult replaceOpenFile(int file, const char* path, std::string_vie
 
 /// Makes `bytes` the contents of the file at `path`, wherever `fopen` could open it for writing, but for a pipe that no
 /// one reads, which fails at once. The file keeps its mode, its owner and the symbolic links to it. A failure sets
-/// `errno` and leaves the old contents, or no file.
+/// `errno` and leaves the old contents, or no file. Where the folder allows a new file beside it, the file is replaced
+/// by a `Draft`, with what that keeps and what not; elsewhere it is overwritten in place, as `overwriteInPlace` says,
+/// and can be left half written by a limit lowered meanwhile.
 inline ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
     // Opening leaves it to the system to judge the permissions and the links on the way.
     const bool isNew = access(path.c_str(), F_OK) != 0;
