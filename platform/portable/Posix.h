@@ -1,6 +1,8 @@
 // The small differences between the POSIX of macOS and of Linux, each behind one helper.
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -39,12 +41,12 @@ inline int errorText(int error, char* out, size_t size) {
 #endif
 }
 
-/// Opens `path` without waiting for the other end of a pipe, which may never come: one that nobody reads fails with
-/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as a blocking open would, for
-/// at most a minute, longer than the system gives a holder. The descriptor blocks unless `flags` ask otherwise. -1,
-/// with `errno` set, on failure.
-inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
-    // The path is tried again without blocking, as a blocking open would find whatever has been put there meanwhile.
+namespace detail {
+
+/// Opens `path` without blocking, and tries it again while a lease on it is being broken, for at most a minute, longer
+/// than the system gives a holder. Nothing blocks, so a pipe put at the path meanwhile is not waited for; but a holder
+/// that takes a new lease at once after each break wins every try.
+inline int openTryingAgain(const char* path, int flags, mode_t mode) {
     constexpr timespec kPause{0, 10'000'000};
     constexpr int kTries = 6'000;
     int fd = ::open(path, flags | O_NONBLOCK, mode);
@@ -59,6 +61,51 @@ inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
         return -1;
     }
     return fd;
+}
+
+#ifdef __linux__
+/// The regular file that `path` names, held without being opened, so that no lease is broken and no pipe waited for.
+/// Empty for anything else, for nothing, and where `flags` ask for a new file alone.
+inline UniqueFd lookUpRegularFile(const char* path, int flags) {
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
+        return {};
+    }
+    UniqueFd found{::open(path, O_PATH | O_CLOEXEC | (flags & (O_NOFOLLOW | O_DIRECTORY)))};
+    struct stat status {};
+    return found && fstat(found.get(), &status) == 0 && S_ISREG(status.st_mode) ? std::move(found) : UniqueFd{};
+}
+
+/// Opens the file that `found` holds, through its link in /proc, which leads to it wherever its names have gone. The
+/// system judges the permissions and breaks a lease as for any open of the file.
+inline int openAgain(int found, int flags) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", found);
+    // The file exists, and the link is one to follow.
+    return ::open(link, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
+}
+#endif
+
+} // namespace detail
+
+/// Opens `path` without waiting for the other end of a pipe, which may never come: one that nobody reads fails with
+/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as a blocking open of that
+/// file would, until the holder gives it up or the system breaks it; a pipe put in the file's place meanwhile is not
+/// opened. The descriptor blocks unless `flags` ask otherwise. -1, with `errno` set, on failure.
+///
+/// Where /proc is missing, a lease is waited for by trying again, for at most a minute. macOS has no leases.
+inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
+#ifdef __linux__
+    // The open of the file that was found blocks in the kernel while the lease is broken, and holds the file meanwhile,
+    // so that its holder cannot take a new lease.
+    if (const UniqueFd found = detail::lookUpRegularFile(path, flags)) {
+        const int fd = detail::openAgain(found.get(), flags);
+        // Without /proc, or without room for a second descriptor, the path is opened as below.
+        if (fd >= 0 || (errno != ENOENT && errno != EMFILE)) {
+            return fd;
+        }
+    }
+#endif
+    return detail::openTryingAgain(path, flags, mode);
 }
 
 /// Whether the kernel makes the file up as it is read, as in /proc and /sys, where a regular file's stated size says

@@ -1,6 +1,7 @@
 #include "wk_directory.h"
 #include "wk_file.h"
 
+#include "LeaseHolder.h"
 #include "LogCapture.h"
 #include "Sandbox.h"
 #include "UniqueFd.h"
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,6 +153,54 @@ TEST_F(File, OpenFailsAtOnceForAPipeThatAppearsMeanwhile) {
         }
         return true;
     })) << "an open hung, or gave something else than a regular file";
+}
+
+TEST_F(File, OpenAndCopyWaitForALeaseUntilItsHolderGivesItUp) {
+    // Whoever owns a file may hold a lease on it, and may take a new one as soon as it has given one up. Only an open
+    // that holds the file while the lease is broken can get it then.
+    using OnBreak = test::LeaseHolder::OnBreak;
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<bool()> work;
+    };
+    const Case cases[] = {
+        {"open to read", F_WRLCK,
+         [] {
+             const UniqueFd file{wk_file_open("leased", O_RDONLY, 0)};
+             char bytes[8]{};
+             return wk_file_read(file.get(), bytes, sizeof bytes) == 3 && std::string_view(bytes) == "old";
+         }},
+        {"open to write", F_RDLCK, [] { return UniqueFd{wk_file_open("leased", O_WRONLY | O_CREAT, 0600)}.close(); }},
+        {"copy from", F_WRLCK, [] { return wk_file_copy("leased", "copy") == 0; }},
+        {"copy to", F_RDLCK, [] { return wk_file_copy("source", "leased") == 0; }},
+    };
+    writeFile("source", "new");
+    for (const OnBreak onBreak : {OnBreak::GiveUp, OnBreak::TakeAgain}) {
+        writeFile("leased", "old");
+        for (const auto& [what, kind, work] : cases) {
+            SCOPED_TRACE(what);
+            test::LeaseHolder holder{"leased", kind, onBreak};
+            ASSERT_TRUE(holder.holds());
+            EXPECT_TRUE(holdsAtOnce(work)) << "taken again: " << (onBreak == OnBreak::TakeAgain);
+            EXPECT_TRUE(onBreak == OnBreak::GiveUp || holder.tookAgain());
+        }
+        EXPECT_EQ(readFile("copy"), "old");
+        EXPECT_EQ(readFile("leased"), "new");
+    }
+}
+
+TEST_F(FileAsRoot, OpenAndCopyWorkWithoutProc) {
+    // Without /proc, a file cannot be opened again through its descriptor there.
+    writeFile("leased", "old");
+    const test::LeaseHolder holder{"leased", F_WRLCK, test::LeaseHolder::OnBreak::GiveUp};
+    ASSERT_TRUE(holder.holds());
+    EXPECT_TRUE(holdsAtOnce([] {
+        return unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0 && wk_file_copy("leased", "copy") == 0 &&
+               wk_file_copy("copy", "new") == 0;
+    }));
+    EXPECT_EQ(readFile("new"), "old");
 }
 
 TEST_F(File, CopyReplacesTheDestinationOnlyWithAnotherFilesBytes) {

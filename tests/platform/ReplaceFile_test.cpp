@@ -1,5 +1,6 @@
 #include "ReplaceFile.h"
 
+#include "LeaseHolder.h"
 #include "Sandbox.h"
 #include "UniqueFd.h"
 
@@ -74,29 +75,18 @@ TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnce) {
 }
 
 TEST_F(ReplaceFile, AFileThatAnotherProcessHoldsALeaseOnIsWrittenOnceTheLeaseIsGivenUp) {
-    test::writeFile("leased", "old");
-    int ends[2] = {};
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    const UniqueFd readEnd{ends[0]};
-    UniqueFd writeEnd{ends[1]};
-    const pid_t holder = fork();
-    if (holder == 0) {
-        std::signal(SIGIO, SIG_IGN); // Asked to give it up, it does so a moment later.
-        const UniqueFd file{open("leased", O_RDONLY | O_CLOEXEC)};
-        const char taken = fcntl(file.get(), F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
-        test::requireInChild(write(writeEnd.get(), &taken, 1) == 1);
-        usleep(200'000);
-        _exit(fcntl(file.get(), F_SETLEASE, F_UNLCK) == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+    using OnBreak = test::LeaseHolder::OnBreak;
+    for (const OnBreak onBreak : {OnBreak::GiveUp, OnBreak::TakeAgain}) {
+        SCOPED_TRACE(onBreak == OnBreak::GiveUp ? "given up" : "taken again at once");
+        test::writeFile("leased", "old");
+        test::LeaseHolder holder{"leased", F_RDLCK, onBreak};
+        ASSERT_TRUE(holder.holds());
+        const int status = test::childStatus(
+            [] { test::requireInChild(platform::replaceFile("leased", "new") == ReplaceResult::Done); });
+        EXPECT_EQ(status, 0) << test::describeStatus(status);
+        EXPECT_TRUE(onBreak == OnBreak::GiveUp || holder.tookAgain());
+        EXPECT_EQ(test::readFile("leased"), "new");
     }
-    writeEnd.close();
-    char taken = 0;
-    EXPECT_EQ(read(readEnd.get(), &taken, 1), 1);
-    EXPECT_EQ(taken, 'y');
-    EXPECT_EQ(platform::replaceFile("leased", "new"), ReplaceResult::Done) << strerror(errno);
-    EXPECT_EQ(test::readFile("leased"), "new");
-    int status = -1;
-    EXPECT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_EQ(status, 0) << test::describeStatus(status);
 }
 
 } // namespace
