@@ -2,6 +2,7 @@
 #include "wk_file.h"
 
 #include "Posix.h"
+#include "SourceFile.h"
 #include "UniqueFd.h"
 #include "wk_log.h"
 #include "wk_string.h"
@@ -36,16 +37,6 @@ bool copyBytes(int from, int to) {
         }
     }
     return true;
-}
-
-/// Opens only a regular file. Anything else is refused at once: opening a pipe waits for its other end, which may never
-/// come, and opening a terminal could make it ours. The descriptor blocks as usual unless `flags` say otherwise.
-UniqueFd openRegularFile(const char* path, int flags, mode_t mode, struct stat& status) {
-    UniqueFd file{platform::openWithoutWaiting(path, flags | O_NOCTTY | O_CLOEXEC, mode)};
-    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {};
-    }
-    return file;
 }
 
 int notImplemented(const WkLogSite& site, const char* path) {
@@ -111,7 +102,7 @@ int wk_file_open(const char* path, int flags, mode_t mode) {
 
     // Anything may have been put at the path since, so the open file is examined again.
     struct stat opened {};
-    UniqueFd file = openRegularFile(path, (flags & ~O_TRUNC) | O_NOFOLLOW, mode, opened);
+    UniqueFd file = platform::openRegularFile(path, (flags & ~O_TRUNC) | O_NOFOLLOW, mode, opened);
     if (!file || !isPlainFile(opened)) {
         return WK_FAILURE;
     }
@@ -141,8 +132,8 @@ int wk_file_copy(const char* source, const char* destination) {
         return WK_FAILURE;
     }
     struct stat original {};
-    const UniqueFd from = openRegularFile(source, O_RDONLY, 0, original);
-    if (!from || platform::isMadeUpByTheKernel(from.get())) {
+    const UniqueFd from = platform::openSourceFile(source, original);
+    if (!from) {
         return WK_FAILURE;
     }
     struct stat replaced {};
