@@ -3,13 +3,18 @@
 #include "LogCapture.h"
 #include "MiscUtils.h"
 #include "Sandbox.h"
+#include "UniqueFd.h"
 #include "wk_path.h"
 
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -96,18 +101,73 @@ TEST_F(Zip, FileWithoutAChecksumIsLeftOutOfAProtectedArchive) {
 }
 
 TEST_F(Zip, WhatCannotBeReadIsReportedAndTheRestArchived) {
-    const std::pair<const char*, const char*> obstacles[] = {
-        {"touch logs/bad && chmod 0 logs/bad", "bad"},
-        {"mkdir -m 0 logs/bad", "bad/"},
-        {"mkdir logs/bad && touch logs/bad/file && chmod 400 logs/bad", "bad/file"},
+    // A folder that cannot be looked into stays as an empty entry, to show that its files are missing.
+    const std::pair<const char*, std::vector<std::string>> obstacles[] = {
+        {"touch logs/bad && chmod 0 logs/bad", {"a", "z"}},
+        {"mkdir -m 0 logs/bad", {"a", "bad/", "z"}},
+        {"mkdir logs/bad && touch logs/bad/file && chmod 400 logs/bad", {"a", "z"}},
     };
     writeFile("logs/a", "a");
-    for (const auto& [command, entry] : obstacles) {
+    for (const auto& [command, kept] : obstacles) {
         SCOPED_TRACE(command);
         shell(command + std::string(" && rm -f logs/z && printf z > logs/z"));
         EXPECT_EQ(zipFolder("logs", "out.zip", ""), 2);
-        EXPECT_THAT(entries("out.zip"), UnorderedElementsAre("a", entry, "z"));
+        EXPECT_THAT(entries("out.zip"), testing::UnorderedElementsAreArray(kept));
         shell("unzip -t out.zip && chmod 700 logs/bad && rm -r logs/bad");
+    }
+}
+
+TEST_F(Zip, WhatIsNotARegularFileOfItsOwnIsLeftOutAtOnce) {
+    writeFile("a", "first");
+    writeFile("z", "last");
+    writeFile("unreadable", "text");
+    fs::permissions("unreadable", fs::perms::none);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    fs::create_symlink("/dev/null", "null");
+    // A pipe would wait for a writer, the zero device and the page map never end, and the others read as something
+    // else than what they hold.
+    const char* inputs[] = {"pipe", "null", "/dev/zero", "/proc/self/pagemap", "/proc/self/status", "unreadable"};
+    for (const std::string password : {"", "secret"}) {
+        for (const char* input : inputs) {
+            SCOPED_TRACE(password + " " + input);
+            fs::remove("out.zip");
+            const int status = test::childStatus([&] {
+                test::allowFileSize(1 << 20);
+                const int result = create_zipfile_func({"a", input, "z"}, "out.zip", {"a", "bad", "z"}, password);
+                test::requireInChild(result == kZipIncomplete);
+            });
+            EXPECT_EQ(status, 0) << test::describeStatus(status);
+            EXPECT_THAT(entries("out.zip"), ElementsAre("a", "z"));
+            EXPECT_EQ(shell("unzip -p -P secret out.zip"), "firstlast");
+        }
+    }
+}
+
+TEST_F(Zip, APipeSwappedInForALogAfterTheListingIsLeftOutAtOnce) {
+    for (const char* log : {"a.log", "b.log", "c.log"}) {
+        writeFile(fs::path("/tmp/FlickerAgentLogs") / log, log);
+    }
+    const std::string archive = "/home/tester/FlickAgentLogs.zip";
+    writeFile(archive, "old");
+    const int status = test::childStatus([&] {
+        // The old archive is opened for writing only once the logs have been listed. A lease on it holds that open
+        // back until the pipe has taken the place of a log.
+        std::signal(SIGIO, SIG_IGN);
+        const UniqueFd old{open(archive.c_str(), O_RDONLY | O_CLOEXEC)};
+        test::requireInChild(fcntl(old.get(), F_SETLEASE, F_RDLCK) == 0);
+        std::jthread swap{[&] {
+            test::requireInChild(test::eventually([&] { return fcntl(old.get(), F_GETLEASE) == F_UNLCK; }));
+            test::requireInChild(unlink("/tmp/FlickerAgentLogs/b.log") == 0);
+            test::requireInChild(mkfifo("/tmp/FlickerAgentLogs/b.log", 0600) == 0);
+            test::requireInChild(fcntl(old.get(), F_SETLEASE, F_UNLCK) == 0);
+        }};
+        std::string path;
+        test::requireInChild(!SaveFlickAgentLogs(path, 1));
+    });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
+    EXPECT_THAT(entries(archive), UnorderedElementsAre("a.log", "c.log"));
+    for (const char* log : {"a.log", "c.log"}) {
+        EXPECT_EQ(shell("unzip -p " + archive + " " + log), log);
     }
 }
 

@@ -4,9 +4,9 @@
 #include "Owner.h"
 #include "Posix.h"
 #include "ReplaceFile.h"
+#include "SourceFile.h"
 #include "UniqueFd.h"
 #include "ZipCipher.h"
-#include "wk_checksum.h"
 #include "wk_directory.h"
 #include "wk_file.h"
 #include "wk_log.h"
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -77,23 +76,61 @@ zip_fileinfo entryInfo(const std::string& path) {
     return info;
 }
 
-/// A file to be archived. One that cannot be opened reads as empty.
+/// A file to be archived, opened as a copy's source is: a pipe, a device or what the kernel makes up is never opened.
 class Input {
 public:
-    explicit Input(const std::string& path) : m_file(std::fopen(path.c_str(), "rbe")) {}
+    explicit Input(const std::string& path) : m_file(platform::openSourceFile(path.c_str(), m_status)) {}
 
-    bool hasContent() { return m_file && std::ungetc(std::fgetc(m_file.get()), m_file.get()) != EOF; }
-    bool failed() const { return !m_file || std::ferror(m_file.get()) != 0; }
+    bool isOpen() const { return static_cast<bool>(m_file); }
+    /// What was opened.
+    const struct stat& status() const { return m_status; }
+    bool isLarge() const { return isOpen() && m_status.st_size >= kZip64Size; }
+    bool hasContent() const {
+        unsigned char byte = 0;
+        return isOpen() && pread(m_file.get(), &byte, 1, 0) == 1;
+    }
+    bool failed() const { return !m_file || m_failed; }
 
     /// Empty at the end. Valid until the next call.
     Bytes read() {
-        return Bytes{m_chunk}.first(failed() ? 0 : std::fread(m_chunk.data(), 1, kChunkSize, m_file.get()));
+        ssize_t count = 0;
+        do {
+            count = failed() ? 0 : ::read(m_file.get(), m_chunk.data(), m_chunk.size());
+        } while (count < 0 && errno == EINTR);
+        m_failed |= count < 0;
+        return Bytes{m_chunk}.first(count > 0 ? static_cast<size_t>(count) : 0);
+    }
+
+    /// The CRC-32 of the whole file, which is then read again from its start.
+    std::optional<uint32_t> checksum() {
+        uLong crc = 0;
+        for (Bytes chunk = read(); !chunk.empty(); chunk = read()) {
+            crc = crc32_z(crc, chunk.data(), chunk.size());
+        }
+        if (failed() || lseek(m_file.get(), 0, SEEK_SET) != 0) {
+            return std::nullopt;
+        }
+        return static_cast<uint32_t>(crc);
     }
 
 private:
-    UniqueFile m_file;
+    struct stat m_status {};
+    UniqueFd m_file;
+    bool m_failed = false;
     Chunk m_chunk{};
 };
+
+/// Whether `path` names the opened file as `wk_crc32_file` would take it: not through a link, and by its only name.
+bool isOnlyNameOf(const std::string& path, const struct stat& opened) {
+    struct stat named {};
+    return lstat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode) && named.st_nlink <= 1 &&
+           wk_file_inodes_match(&named, &opened) == WK_SUCCESS;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 /// Where the archive is written, before it takes the old one's place. The old file is opened first, without waiting
 /// for a reader, since the path may name a FIFO; what is not a regular file is refused.
@@ -240,26 +277,36 @@ public:
 
     bool isWritable() const { return m_zip && !m_output.failed; }
 
-    /// False unless the entry holds the whole file.
+    /// False unless the entry holds the whole file. A file that cannot be opened is left out, but for a folder,
+    /// which stays as an empty entry to show that its files are missing.
     bool add(const std::string& path, const std::string& name, const std::string& password) {
         if (name.empty() || name.size() > kMaxNameLength) {
             return false;
         }
-        if (isArchiveItself(path)) {
+        Input input{path};
+        if (input.isOpen() && isArchiveItself(input.status())) {
             return true;
         }
-        uint64_t crc = 0;
-        if (!password.empty() && wk_crc32_file(path.c_str(), &crc) != WK_SUCCESS) {
-            WK_LOG_AS("create_zipfile_func", WK_LEVEL_ERROR, "Checksum computation failed for file: %s", path.c_str());
+        std::optional<uint32_t> crc;
+        if (!password.empty()) {
+            crc = input.isOpen() && isOnlyNameOf(path, input.status()) ? input.checksum() : std::nullopt;
+            if (!crc) {
+                WK_LOG_AS("create_zipfile_func", WK_LEVEL_ERROR, "Checksum computation failed for file: %s",
+                          path.c_str());
+                return false;
+            }
+        }
+        if (!input.isOpen()) {
+            if (isFolder(path) && startEntry(path, name, Form::Plain, /*large=*/false)) {
+                zipCloseFileInZip(m_zip.get());
+            }
             return false;
         }
-        Input input{path};
-        const Form form = !password.empty() && input.hasContent() ? Form::Encrypted : Form::Plain;
-        if (!startEntry(path, name, form)) {
+        const Form form = crc && input.hasContent() ? Form::Encrypted : Form::Plain;
+        if (!startEntry(path, name, form, input.isLarge())) {
             return false;
         }
-        const bool stored =
-            form == Form::Encrypted ? storeEncrypted(input, password, static_cast<uint32_t>(crc)) : storePlain(input);
+        const bool stored = form == Form::Encrypted ? storeEncrypted(input, password, *crc) : storePlain(input);
         return stored && !input.failed();
     }
 
@@ -273,23 +320,21 @@ private:
 
     /// As when an archive is made anew inside the folder that it packs. Reading it might never end, and the old one
     /// is about to go.
-    bool isArchiveItself(const std::string& path) const {
-        struct stat input {};
+    bool isArchiveItself(const struct stat& input) const {
         struct stat archive {};
-        return stat(path.c_str(), &input) == 0 &&
-               (wk_file_inodes_match(&input, &m_destination.old()) == WK_SUCCESS ||
-                (fstat(m_output.file, &archive) == 0 && wk_file_inodes_match(&input, &archive) == WK_SUCCESS));
+        return wk_file_inodes_match(&input, &m_destination.old()) == WK_SUCCESS ||
+               (fstat(m_output.file, &archive) == 0 && wk_file_inodes_match(&input, &archive) == WK_SUCCESS);
     }
 
     /// An encrypted entry is opened raw: we deflate and encipher it ourselves.
-    bool startEntry(const std::string& path, const std::string& name, Form form) {
+    bool startEntry(const std::string& path, const std::string& name, Form form, bool large) {
         const zip_fileinfo info = entryInfo(path);
         const bool raw = form == Form::Encrypted;
         return zipOpenNewFileInZip4_64(m_zip.get(), name.c_str(), &info, /*extrafield_local=*/nullptr, 0,
                                        /*extrafield_global=*/nullptr, 0, /*comment=*/nullptr, Z_DEFLATED,
                                        Z_BEST_COMPRESSION, raw, kRawDeflateWindow, kMemoryLevel, Z_DEFAULT_STRATEGY,
                                        /*password=*/nullptr, /*crcForCrypting=*/0, /*versionMadeBy=*/0,
-                                       raw ? kEncryptedFlag : 0, isLargeFile(path)) == ZIP_OK;
+                                       raw ? kEncryptedFlag : 0, large) == ZIP_OK;
     }
 
     bool write(std::span<const unsigned char> bytes) {
@@ -406,7 +451,5 @@ void listFilesRecursive(std::vector<std::string>& out, const std::string& folder
 }
 
 bool isLargeFile(const std::string& path) {
-    const UniqueFile file{std::fopen(path.c_str(), "rbe")};
-    struct stat status {};
-    return file && fstat(fileno(file.get()), &status) == 0 && status.st_size >= kZip64Size;
+    return Input{path}.isLarge();
 }

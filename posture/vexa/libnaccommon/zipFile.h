@@ -16,9 +16,11 @@ enum ZipResult : int {
 /// Creates or replaces the archive, with each file under the name of the same index. Returns a ZipResult. The old
 /// file gives way only to a finished archive; a path that names anything but a regular file is refused at once.
 ///
-/// A file without a name is left out, and one that cannot be read becomes an empty entry. A `password` that is not
-/// empty protects every file that has content, with the traditional zip encryption; one that `wk_crc32_file` cannot
-/// read is then left out.
+/// A file is opened as `wk_file_copy` opens its source: a regular one only, at once, and not one that the kernel makes
+/// up. One that cannot be opened is left out, as is one without a name, and the archive is then incomplete; a folder,
+/// as `listFilesRecursive` gives for one that it cannot look into, becomes an empty entry instead, which is incomplete
+/// too. A `password` that is not empty protects every file that has content, with the traditional zip encryption; a
+/// file that `wk_crc32_file` would refuse or cannot read, folders included, is then left out.
 VEXA_API int create_zipfile_func(const std::vector<std::string>& files, const std::string& zipPath,
                                  const std::vector<std::string>& names, const std::string& password);
 /// The same with each file under its own path, and no password.
@@ -31,5 +33,5 @@ VEXA_API int zipFolder(const std::string& folder, const std::string& zipPath, co
 /// with a slash at its end.
 VEXA_API void listFilesRecursive(std::vector<std::string>& out, const std::string& folder);
 
-/// Whether the file can be opened and needs a zip64 entry.
+/// Whether the file can be opened as an archive's input and needs a zip64 entry.
 VEXA_API bool isLargeFile(const std::string& path);
