@@ -16,6 +16,11 @@ enum ZipResult : int {
 /// Creates or replaces the archive, with each file under the name of the same index. Returns a ZipResult. The old
 /// file gives way only to a finished archive; a path that names anything but a regular file is refused at once.
 ///
+/// The finished archive is a new file that takes the old one's name, with its owner and mode: another hard link to the
+/// old file goes on naming the old archive, and the old file's extended attributes are not carried over. Where the
+/// folder allows no new file, the archive is copied over the old one once it is whole; a file size limit lowered by
+/// another thread during that copy can leave the old file half written.
+///
 /// A file is opened as `wk_file_copy` opens its source: a regular one only, at once, and not one that the kernel makes
 /// up. One that cannot be opened is left out, as is one without a name, and the archive is then incomplete; a folder,
 /// as `listFilesRecursive` gives for one that it cannot look into, becomes an empty entry instead, which is incomplete
