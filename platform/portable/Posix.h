@@ -193,32 +193,121 @@ inline size_t roomBelowSizeLimit(int fd) {
     return static_cast<size_t>(std::min<uintmax_t>(limit > written ? limit - written : 0, SIZE_MAX));
 }
 
-/// While it lives, a write of the calling thread that starts at the process's file size limit fails with EFBIG, as on a
-/// full disk, instead of raising SIGXFSZ, which ends a host that leaves that signal at its default action. A write
-/// that crosses the limit comes up short, as ever.
+namespace detail {
+
+/// Whether `signal` waits for the calling thread itself rather than for the whole process, as a signal that the kernel
+/// raises at a failed write does. A thread's own waiting signal takes in another of its kind, a process's does not.
+enum class OwnWaiting { No, Yes, Unknown };
+
+inline OwnWaiting ownWaiting(int signal) {
+#ifdef __linux__
+    // Only the kernel's record of the thread tells the two sets apart: sigpending shows them together.
+    const int fd = ::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return OwnWaiting::Unknown;
+    }
+    char status[4096];
+    size_t size = 0;
+    for (ssize_t count = 1; count != 0 && size < sizeof status - 1;) {
+        count = ::read(fd, status + size, sizeof status - 1 - size);
+        if (count < 0 && errno != EINTR) {
+            break;
+        }
+        size += count > 0 ? static_cast<size_t>(count) : 0;
+    }
+    ::close(fd);
+    status[size] = '\0';
+    const char* line = std::strstr(status, "\nSigPnd:");
+    unsigned long long waiting = 0;
+    if (!line || std::sscanf(line, "\nSigPnd: %llx", &waiting) != 1) {
+        return OwnWaiting::Unknown;
+    }
+    return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;
+#else
+    (void)signal;
+    return OwnWaiting::Unknown;
+#endif
+}
+
+/// Takes one `signal`, which the calling thread blocks, if one waits; its own before the process's. Never waits.
+inline void takeWaiting(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+#ifdef __APPLE__
+    sigset_t waiting;
+    int taken = 0;
+    if (sigpending(&waiting) == 0 && sigismember(&waiting, signal) == 1) {
+        sigwait(&only, &taken);
+    }
+#else
+    constexpr timespec kNow{0, 0};
+    while (sigtimedwait(&only, nullptr, &kNow) < 0 && errno == EINTR) {
+    }
+#endif
+}
+
+#ifdef __APPLE__
+/// While it lives, a write to the pipe or socket `fd` that finds its reader gone fails with EPIPE without raising
+/// SIGPIPE. macOS raises it for a pipe in the process, where another thread may take it, so holding it in the thread
+/// would not do. Other writes of the same open file meanwhile get no signal either.
+class PipeSignalOff {
+public:
+    explicit PipeSignalOff(int fd) : m_fd(fd) {
+        struct stat status {};
+        m_set = fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) &&
+                fcntl(fd, F_GETNOSIGPIPE) == 0 && fcntl(fd, F_SETNOSIGPIPE, 1) == 0;
+    }
+    PipeSignalOff(const PipeSignalOff&) = delete;
+    PipeSignalOff& operator=(const PipeSignalOff&) = delete;
+    ~PipeSignalOff() {
+        if (m_set) {
+            fcntl(m_fd, F_SETNOSIGPIPE, 0);
+        }
+    }
+
+private:
+    int m_fd;
+    bool m_set = false;
+};
+#endif
+
+} // namespace detail
+
+/// While it lives, a write of the calling thread fails instead of raising a signal that ends a host that leaves it at
+/// its default action: with EFBIG, as on a full disk, where it starts at the process's file size limit (SIGXFSZ), and
+/// with EPIPE where the reader of its pipe or socket has gone (SIGPIPE). A write that crosses the limit comes up
+/// short, as ever. Afterwards, the signals that wait, for the thread and for the process, are those that waited before.
 ///
-/// The limit may change at any moment, from any thread or even another process, so no look at it before a write can
-/// make sure. Holding the signal back can: Linux sends it to the thread that wrote, where it waits, and is taken
-/// before the thread's mask is restored. [the creating thread only]
+/// The limit may change at any moment, from any thread or even another process, and a reader may leave at any moment,
+/// so no look before a write can make sure. Holding the signals back can: Linux sends them to the thread that wrote,
+/// where they wait, and are taken before the thread's mask is restored. On the common path, that of a host that
+/// blocks neither, it costs the two mask calls alone. [the creating thread only]
 class SizeSignalHeld {
 public:
     SizeSignalHeld() {
-        sigemptyset(&m_signal);
-        sigaddset(&m_signal, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &m_signal, &m_before);
-        m_heldBefore = sigismember(&m_before, SIGXFSZ) == 1;
-        // One that was already waiting is not ours to take.
-        m_waitedBefore = m_heldBefore && isWaiting();
+        sigemptyset(&m_signals);
+        for (const int signal : kSignals) {
+            sigaddset(&m_signals, signal);
+        }
+        sigemptyset(&m_raised);
+        sigemptyset(&m_ownBefore);
+        sigemptyset(&m_processBefore);
+        pthread_sigmask(SIG_BLOCK, &m_signals, &m_before);
+        if (heldBefore(SIGXFSZ) || heldBefore(SIGPIPE)) {
+            noteWaiting();
+        }
     }
     SizeSignalHeld(const SizeSignalHeld&) = delete;
     SizeSignalHeld& operator=(const SizeSignalHeld&) = delete;
     ~SizeSignalHeld() {
         const int error = errno;
-        if (m_stopped && !m_waitedBefore && isWaiting()) {
-            int taken = 0;
-            sigwait(&m_signal, &taken);
+        for (const int signal : kSignals) {
+            if (sigismember(&m_raised, signal) == 1 && isOurs(signal)) {
+                detail::takeWaiting(signal);
+            }
         }
-        if (!m_heldBefore) {
+        if (!heldBefore(SIGXFSZ) || !heldBefore(SIGPIPE)) {
             pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
         }
         errno = error;
@@ -227,39 +316,74 @@ public:
     /// One `write`, through signals: what it returns.
     ssize_t write(int fd, const void* bytes, size_t size) {
 #ifdef __APPLE__
-        // macOS sends the signal to the process, where another thread may take it. Looking first leaves it only a
-        // limit set meanwhile.
+        // macOS sends SIGXFSZ to the process, where another thread may take it. Looking first leaves it only a limit
+        // set meanwhile.
         if (size > 0 && roomBelowSizeLimit(fd) == 0) {
-            m_stopped = true;
             errno = EFBIG;
             return -1;
         }
+        const detail::PipeSignalOff pipeSignalOff{fd};
 #endif
         ssize_t written = 0;
         do {
             written = ::write(fd, bytes, size);
         } while (written < 0 && errno == EINTR);
-        m_stopped |= written < 0 && errno == EFBIG;
+        if (written < 0) {
+            failed(errno);
+        }
         return written;
     }
 
-private:
-    bool isWaiting() const {
-        sigset_t waiting;
-        return sigpending(&waiting) == 0 && sigismember(&waiting, SIGXFSZ) == 1;
+    /// Takes note of a write that failed with `error` around `write`, as one of stdio's.
+    void failed(int error) {
+        if (error == EFBIG || error == EPIPE) {
+            sigaddset(&m_raised, error == EFBIG ? SIGXFSZ : SIGPIPE);
+        }
     }
 
-    sigset_t m_signal{};
+private:
+    static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
+
+    bool heldBefore(int signal) const {
+        return sigismember(&m_before, signal) == 1;
+    }
+
+    /// Which of the signals that the host already held wait, and for whom. Where the system does not tell, one that
+    /// waits counts as the thread's own, so that none of the host's is ever taken.
+    void noteWaiting() {
+        sigset_t waiting;
+        if (sigpending(&waiting) != 0) {
+            waiting = m_signals;
+        }
+        for (const int signal : kSignals) {
+            if (heldBefore(signal) && sigismember(&waiting, signal) == 1) {
+                const bool process = detail::ownWaiting(signal) == detail::OwnWaiting::No;
+                sigaddset(process ? &m_processBefore : &m_ownBefore, signal);
+            }
+        }
+    }
+
+    /// Whether the signal that a failed write may have raised is still to be taken. One that found the thread's own
+    /// waiting was taken in by it. The process's does not take it in, and is taken after the thread's own.
+    bool isOurs(int signal) const {
+        if (sigismember(&m_ownBefore, signal) == 1) {
+            return false;
+        }
+        // A failed write may raise none, and then the one to take would be the host's.
+        return sigismember(&m_processBefore, signal) != 1 || detail::ownWaiting(signal) == detail::OwnWaiting::Yes;
+    }
+
+    sigset_t m_signals{};
     sigset_t m_before{};
-    bool m_heldBefore = false;
-    bool m_waitedBefore = false;
-    bool m_stopped = false;
+    sigset_t m_raised{};
+    sigset_t m_ownBefore{};
+    sigset_t m_processBefore{};
 };
 
-/// Writes all of `bytes`, through short writes and signals. False, with `errno` set, when it cannot. At the file size
-/// limit it writes what fits and fails with EFBIG, as on a full disk, instead of raising SIGXFSZ.
-inline bool writeAll(int fd, std::string_view bytes) {
-    SizeSignalHeld held;
+/// Writes all of `bytes` through `held`, through short writes and signals. False, with `errno` set, when it cannot. At
+/// the file size limit it writes what fits and fails with EFBIG, as on a full disk, instead of raising SIGXFSZ; at a
+/// pipe or socket whose reader has gone it fails with EPIPE instead of raising SIGPIPE.
+inline bool writeAll(SizeSignalHeld& held, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = held.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -270,11 +394,21 @@ inline bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// As the other `writeAll`, with signals held for this call alone.
+inline bool writeAll(int fd, std::string_view bytes) {
+    SizeSignalHeld held;
+    return writeAll(held, fd, bytes);
+}
+
 /// Writes `text` to the descriptor of a standard stream, after what stdio holds for it. Where the stream is a file at
-/// the host's size limit, the text is lost there, as on a full disk, where stdio would raise SIGXFSZ.
+/// the host's size limit, or a pipe whose reader has gone, the text and what stdio held are lost there, as on a full
+/// disk, where stdio would raise SIGXFSZ or SIGPIPE.
 inline void writeAfterStdio(std::FILE* stream, std::string_view text) {
-    std::fflush(stream);
-    writeAll(fileno(stream), text);
+    SizeSignalHeld held;
+    if (std::fflush(stream) != 0) {
+        held.failed(errno);
+    }
+    writeAll(held, fileno(stream), text);
 }
 
 } // namespace platform

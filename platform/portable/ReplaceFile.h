@@ -144,10 +144,10 @@ inline ReplaceResult replaceOpenFile(int file, const char* path, std::string_vie
 }
 
 /// Makes `bytes` the contents of the file at `path`, wherever `fopen` could open it for writing, but for a pipe that no
-/// one reads, which fails at once. The file keeps its mode, its owner and the symbolic links to it. A failure sets
-/// `errno` and leaves the old contents, or no file. Where the folder allows a new file beside it, the file is replaced
-/// by a `Draft`, with what that keeps and what not; elsewhere it is overwritten in place, as `overwriteInPlace` says,
-/// and can be left half written by a limit lowered meanwhile.
+/// one reads, which fails at once; one whose reader leaves fails with EPIPE, without SIGPIPE. The file keeps its mode,
+/// its owner and the symbolic links to it. A failure sets `errno` and leaves the old contents, or no file. Where the
+/// folder allows a new file beside it, the file is replaced by a `Draft`, with what that keeps and what not; elsewhere
+/// it is overwritten in place, as `overwriteInPlace` says, and can be left half written by a limit lowered meanwhile.
 inline ReplaceResult replaceFile(const std::string& path, std::string_view bytes) {
     // Opening leaves it to the system to judge the permissions and the links on the way.
     const bool isNew = access(path.c_str(), F_OK) != 0;

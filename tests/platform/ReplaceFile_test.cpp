@@ -5,11 +5,13 @@
 #include "UniqueFd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +74,29 @@ TEST_F(ReplaceFile, APipeThatNobodyReadsFailsAtOnce) {
     ASSERT_EQ(platform::replaceFile("pipe", "text"), ReplaceResult::Done);
     char bytes[8] = {};
     EXPECT_EQ(read(reader.get(), bytes, sizeof bytes), 4);
+}
+
+TEST_F(ReplaceFile, APipeWhoseReaderComesAndGoesFailsWithoutKillingTheHost) {
+    // The reader may leave between the open and the write, which then meets a pipe that nobody reads.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    const int status = test::childStatus([] {
+        std::atomic<bool> done{false};
+        std::thread reader{[&] {
+            while (!done) {
+                close(open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            }
+        }};
+        int broken = 0;
+        for (int call = 0; call < 1'000 || broken == 0; ++call) {
+            const ReplaceResult result = platform::replaceFile("pipe", "text");
+            broken += result == ReplaceResult::WriteFailed && errno == EPIPE ? 1 : 0;
+        }
+        done = true;
+        reader.join();
+        sigset_t pending;
+        test::requireInChild(sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 0);
+    });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
 }
 
 TEST_F(ReplaceFile, AFileThatAnotherProcessHoldsALeaseOnIsWrittenOnceTheLeaseIsGivenUp) {

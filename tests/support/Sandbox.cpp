@@ -112,6 +112,7 @@ int childStatus(const std::function<void()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
         work();
         _exit(EXIT_SUCCESS);
     }

@@ -59,9 +59,9 @@ void logInAtConsole(int uid, const std::string& sessionClass = "user");
 /// Mounts an empty file system of `kibibytes` at `folder`, for a disk that fills up. Needs "AsRoot".
 void mountSmallDisk(const std::filesystem::path& folder, int kibibytes);
 
-/// Runs `work` in a child process with SIGXFSZ at its default action, which kills the process, as a host may leave
-/// it. The child's wait status: 0 when `work` returns. A child that has not ended by the deadline is killed, so that a
-/// call that hangs fails the test rather than stall it.
+/// Runs `work` in a child process with SIGXFSZ and SIGPIPE at their default action, which kills the process, as a host
+/// may leave them. The child's wait status: 0 when `work` returns. A child that has not ended by the deadline is
+/// killed, so that a call that hangs fails the test rather than stall it.
 int childStatus(const std::function<void()>& work);
 /// How a child of `childStatus` ended, for a failure message.
 std::string describeStatus(int status);
