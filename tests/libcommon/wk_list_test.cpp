@@ -112,20 +112,39 @@ TEST(LinkedList, PrintsItself) {
 
 using ListOutput = test::Sandboxed;
 
-TEST_F(ListOutput, IsLostWithoutKillingTheHostWhereStandardErrorIsAtTheFileSizeLimit) {
+TEST_F(ListOutput, IsLostWithoutKillingTheHostWhereStandardErrorCannotTakeIt) {
     test::writeFile("errors", "earlier\n");
     const List letters = listOf("ab");
     const List blank{wk_list_create()}; // One element without data, which no printer is given.
     wk_list_append(blank.get(), nullptr);
     const wk_list_visitor printer = [](void*) {};
-    const int status = test::childStatus([&] {
-        test::requireInChild(dup2(open("errors", O_WRONLY | O_APPEND), STDERR_FILENO) == STDERR_FILENO);
-        test::allowFileSize(8);
-        wk_list_dump(letters.get());
-        wk_list_dump_with(blank.get(), printer);
-        wk_list_print(blank.get(), printer, "title");
-    });
-    EXPECT_EQ(status, 0) << test::describeStatus(status);
+    struct Case {
+        const char* what;
+        std::function<int()> open;
+    };
+    const Case cases[] = {
+        {"a file at the size limit",
+         [] {
+             test::allowFileSize(8);
+             return open("errors", O_WRONLY | O_APPEND);
+         }},
+        {"a pipe whose reader has gone",
+         [] {
+             int ends[2] = {};
+             test::requireInChild(pipe(ends) == 0 && close(ends[0]) == 0);
+             return ends[1];
+         }},
+    };
+    for (const auto& [what, open] : cases) {
+        SCOPED_TRACE(what);
+        const int status = test::childStatus([&] {
+            test::requireInChild(dup2(open(), STDERR_FILENO) == STDERR_FILENO);
+            wk_list_dump(letters.get());
+            wk_list_dump_with(blank.get(), printer);
+            wk_list_print(blank.get(), printer, "title");
+        });
+        EXPECT_EQ(status, 0) << test::describeStatus(status);
+    }
     EXPECT_EQ(test::readFile("errors"), "earlier\n");
 }
 

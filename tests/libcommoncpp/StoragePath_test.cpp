@@ -5,7 +5,11 @@
 #include "Sandbox.h"
 #include "wk_path.h"
 
+#include <csignal>
+#include <cstdio>
 #include <dlfcn.h>
+#include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +172,20 @@ TEST_F(StoragePath, ProcessPathsArePrinted) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "GetWorkingPath: " + test::scratchFolder().string() +
                                                           "\nGetModulePath: " + module +
                                                           "\nGetLogPath(): " + kTesterRoot + "/log\n");
+}
+
+TEST_F(StoragePath, ProcessPathsAreLostWithoutKillingTheHostWhereStandardOutputHasNoReader) {
+    const int status = test::childStatus([] {
+        std::fflush(stdout);
+        int ends[2] = {};
+        test::requireInChild(pipe(ends) == 0 && close(ends[0]) == 0);
+        test::requireInChild(dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO);
+        std::cout << "held by the host's stream ";
+        PrintStoragePaths();
+        sigset_t pending;
+        test::requireInChild(sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 0);
+    });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
 }
 
 } // namespace

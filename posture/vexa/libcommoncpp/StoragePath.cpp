@@ -326,6 +326,10 @@ void PrintStoragePaths() {
     std::string text = "GetWorkingPath: " + GetWorkingPath(kOfProcess) + '\n';
     text += "GetModulePath: " + GetModulePath() + '\n';
     text += "GetLogPath(): " + GetLogPath() + '\n';
-    std::cout.flush();
+    // Flushing writes what the host left in std::cout, at the same risk as the text after it.
+    platform::SizeSignalHeld held;
+    if (!std::cout.flush()) {
+        held.failed(errno);
+    }
     platform::writeAfterStdio(stdout, text);
 }
