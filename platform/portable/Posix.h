@@ -290,9 +290,6 @@ public:
         for (const int signal : kSignals) {
             sigaddset(&m_signals, signal);
         }
-        sigemptyset(&m_raised);
-        sigemptyset(&m_ownBefore);
-        sigemptyset(&m_processBefore);
         pthread_sigmask(SIG_BLOCK, &m_signals, &m_before);
         if (heldBefore(SIGXFSZ) || heldBefore(SIGPIPE)) {
             noteWaiting();
@@ -303,7 +300,7 @@ public:
     ~SizeSignalHeld() {
         const int error = errno;
         for (const int signal : kSignals) {
-            if (sigismember(&m_raised, signal) == 1 && isOurs(signal)) {
+            if ((m_raised & bit(signal)) != 0 && isOurs(signal)) {
                 detail::takeWaiting(signal);
             }
         }
@@ -337,12 +334,17 @@ public:
     /// Takes note of a write that failed with `error` around `write`, as one of stdio's.
     void failed(int error) {
         if (error == EFBIG || error == EPIPE) {
-            sigaddset(&m_raised, error == EFBIG ? SIGXFSZ : SIGPIPE);
+            m_raised |= bit(error == EFBIG ? SIGXFSZ : SIGPIPE);
         }
     }
 
 private:
     static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
+
+    /// The signal's place in a set of the few above, which costs less to clear than a `sigset_t`.
+    static constexpr unsigned bit(int signal) {
+        return 1U << (signal == SIGPIPE ? 1 : 0);
+    }
 
     bool heldBefore(int signal) const {
         return sigismember(&m_before, signal) == 1;
@@ -358,7 +360,7 @@ private:
         for (const int signal : kSignals) {
             if (heldBefore(signal) && sigismember(&waiting, signal) == 1) {
                 const bool process = detail::ownWaiting(signal) == detail::OwnWaiting::No;
-                sigaddset(process ? &m_processBefore : &m_ownBefore, signal);
+                (process ? m_processBefore : m_ownBefore) |= bit(signal);
             }
         }
     }
@@ -366,18 +368,18 @@ private:
     /// Whether the signal that a failed write may have raised is still to be taken. One that found the thread's own
     /// waiting was taken in by it. The process's does not take it in, and is taken after the thread's own.
     bool isOurs(int signal) const {
-        if (sigismember(&m_ownBefore, signal) == 1) {
+        if ((m_ownBefore & bit(signal)) != 0) {
             return false;
         }
         // A failed write may raise none, and then the one to take would be the host's.
-        return sigismember(&m_processBefore, signal) != 1 || detail::ownWaiting(signal) == detail::OwnWaiting::Yes;
+        return (m_processBefore & bit(signal)) == 0 || detail::ownWaiting(signal) == detail::OwnWaiting::Yes;
     }
 
     sigset_t m_signals{};
     sigset_t m_before{};
-    sigset_t m_raised{};
-    sigset_t m_ownBefore{};
-    sigset_t m_processBefore{};
+    unsigned m_raised = 0;
+    unsigned m_ownBefore = 0;
+    unsigned m_processBefore = 0;
 };
 
 /// Writes all of `bytes` through `held`, through short writes and signals. False, with `errno` set, when it cannot. At
