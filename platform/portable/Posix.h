@@ -78,10 +78,15 @@ inline UniqueFd lookUpRegularFile(const char* path, int flags) {
 /// Opens the file that `found` holds, through its link in /proc, which leads to it wherever its names have gone. The
 /// system judges the permissions and breaks a lease as for any open of the file.
 inline int openAgain(int found, int flags) {
-    char link[32];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", found);
-    // The file exists, and the link is one to follow.
-    return ::open(link, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
+    // The calling thread's own descriptors, which are not the process's where it has unshared them.
+    char link[40];
+    std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", found);
+    int fd = -1;
+    do {
+        // The file exists, and the link is one to follow.
+        fd = ::open(link, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 #endif
 

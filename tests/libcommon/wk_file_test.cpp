@@ -190,6 +190,26 @@ TEST_F(File, OpenAndCopyWaitForALeaseUntilItsHolderGivesItUp) {
     }
 }
 
+TEST_F(File, OpenAndCopyTakeTheFileOfTheCallingThread) {
+    // A thread may have descriptors of its own, where the process's number names another file.
+    writeFile("file", "real");
+    writeFile("decoy", "decoy");
+    const UniqueFd decoy{open("decoy", O_RDONLY | O_CLOEXEC)};
+    ASSERT_TRUE(decoy);
+    int copied = -1;
+    int opened = -1;
+    std::thread{[&] {
+        if (unshare(CLONE_FILES) == 0 && close(decoy.get()) == 0) {
+            copied = wk_file_copy("file", "copy");
+            opened = wk_file_open("file", O_RDONLY, 0);
+            close(opened);
+        }
+    }}.join();
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(readFile("copy"), "real");
+    EXPECT_GE(opened, 0);
+}
+
 TEST_F(FileAsRoot, OpenAndCopyWorkWithoutProc) {
     // Without /proc, a file cannot be opened again through its descriptor there.
     writeFile("leased", "old");
