@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <pthread.h>
 #include <signal.h>
 #include <string>
@@ -291,12 +292,13 @@ private:
 class SizeSignalHeld {
 public:
     SizeSignalHeld() {
-        sigemptyset(&m_signals);
+        pthread_sigmask(SIG_BLOCK, &held(), &m_before);
         for (const int signal : kSignals) {
-            sigaddset(&m_signals, signal);
+            if (sigismember(&m_before, signal) == 1) {
+                m_heldBefore |= bit(signal);
+            }
         }
-        pthread_sigmask(SIG_BLOCK, &m_signals, &m_before);
-        if (heldBefore(SIGXFSZ) || heldBefore(SIGPIPE)) {
+        if (m_heldBefore != 0) {
             noteWaiting();
         }
     }
@@ -309,7 +311,7 @@ public:
                 detail::takeWaiting(signal);
             }
         }
-        if (!heldBefore(SIGXFSZ) || !heldBefore(SIGPIPE)) {
+        if (m_heldBefore != kAll) {
             pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
         }
         errno = error;
@@ -346,13 +348,27 @@ public:
 private:
     static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
 
+    /// The set of the signals above, made once rather than at every write.
+    static const sigset_t& held() {
+        static const sigset_t signals = [] {
+            sigset_t made;
+            sigemptyset(&made);
+            for (const int signal : kSignals) {
+                sigaddset(&made, signal);
+            }
+            return made;
+        }();
+        return signals;
+    }
+
     /// The signal's place in a set of the few above, which costs less to clear than a `sigset_t`.
     static constexpr unsigned bit(int signal) {
         return 1U << (signal == SIGPIPE ? 1 : 0);
     }
+    static constexpr unsigned kAll = (1U << std::size(kSignals)) - 1;
 
     bool heldBefore(int signal) const {
-        return sigismember(&m_before, signal) == 1;
+        return (m_heldBefore & bit(signal)) != 0;
     }
 
     /// Which of the signals that the host already held wait, and for whom. Where the system does not tell, one that
@@ -360,7 +376,7 @@ private:
     void noteWaiting() {
         sigset_t waiting;
         if (sigpending(&waiting) != 0) {
-            waiting = m_signals;
+            waiting = held();
         }
         for (const int signal : kSignals) {
             if (heldBefore(signal) && sigismember(&waiting, signal) == 1) {
@@ -380,8 +396,8 @@ private:
         return (m_processBefore & bit(signal)) == 0 || detail::ownWaiting(signal) == detail::OwnWaiting::Yes;
     }
 
-    sigset_t m_signals{};
     sigset_t m_before{};
+    unsigned m_heldBefore = 0;
     unsigned m_raised = 0;
     unsigned m_ownBefore = 0;
     unsigned m_processBefore = 0;
