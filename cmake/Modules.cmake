@@ -30,3 +30,11 @@ function(vexa_link_modules name type)
             $<BUILD_INTERFACE:$<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>>)
     endforeach()
 endfunction()
+
+# vexa_shell_quote(<variable> <text>)
+# Sets the variable to the text as one word for the shell, whatever it holds: between single quotes, each of its own
+# single quotes closed, escaped and opened again.
+function(vexa_shell_quote variable text)
+    string(REPLACE "'" "'\\''" text "${text}")
+    set(${variable} "'${text}'" PARENT_SCOPE)
+endfunction()
