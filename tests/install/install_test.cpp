@@ -6,6 +6,7 @@
 namespace {
 
 using test::shell;
+using test::shellWord;
 using testing::HasSubstr;
 
 /// Where the package is installed: an absolute path, in the scratch folder.
@@ -21,14 +22,15 @@ class Installation : public test::Sandboxed {
 protected:
     void prepare() override {
         // What `cmake --install` runs, but for the list of files that it would write to the read-only build folder.
-        shell("sed '/^if(CMAKE_INSTALL_COMPONENT)/,$d' '" VEXA_BUILD_DIR "/cmake_install.cmake' >install.cmake");
-        shell(VEXA_CMAKE " -DCMAKE_INSTALL_PREFIX=" + prefix() + " -P install.cmake");
+        shell("sed '/^if(CMAKE_INSTALL_COMPONENT)/,$d' " + shellWord(VEXA_BUILD_DIR "/cmake_install.cmake") +
+              " >install.cmake");
+        shell(shellWord(VEXA_CMAKE) + " -DCMAKE_INSTALL_PREFIX=" + shellWord(prefix()) + " -P install.cmake");
     }
 };
 
 TEST_F(Installation, AHostInCBuildsAgainstThePackageAndRuns) {
-    shell(VEXA_CMAKE " -G Ninja -S '" VEXA_SOURCE_DIR "/tests/install/host' -B host -DCMAKE_PREFIX_PATH=" + prefix() +
-          " && " VEXA_CMAKE " --build host");
+    shell(shellWord(VEXA_CMAKE) + " -G Ninja -S " + shellWord(VEXA_SOURCE_DIR "/tests/install/host") +
+          " -B host -DCMAKE_PREFIX_PATH=" + shellWord(prefix()) + " && " + shellWord(VEXA_CMAKE) + " --build host");
     EXPECT_THAT(shell("ldd host/minimal_host"), HasSubstr(prefix() + "/bin/plugins/libvexa_presentation.so"));
 
     const std::string output = shell("host/minimal_host");
@@ -38,20 +40,19 @@ TEST_F(Installation, AHostInCBuildsAgainstThePackageAndRuns) {
 
 TEST_F(Installation, ThePublicHeadersNeedNoOthers) {
     // The few without a guard are lists of rows, which other headers include.
-    shell("cd " + headers() +
-          R"( && printf '#include "%s"\n' $(grep -l 'pragma once' *.h) | )" VEXA_CXX
-          " -std=c++20 -fsyntax-only -I. -xc++ -");
+    shell("cd " + shellWord(headers()) + R"( && printf '#include "%s"\n' $(grep -l 'pragma once' *.h) | )" +
+          shellWord(VEXA_CXX) + " -std=c++20 -fsyntax-only -I. -xc++ -");
 }
 
 TEST_F(Installation, ExportsOnlyWhatThePublicHeadersDeclare) {
     // The words of the declarations that are marked for export.
-    const std::string declarations = shell("grep -rhoP 'VEXA_(C_)?API\\K[^;{]*' " + headers());
+    const std::string declarations = shell("grep -rhoP 'VEXA_(C_)?API\\K[^;{]*' " + shellWord(headers()));
     const std::regex word{R"(\w+)"};
     const std::set<std::string> declared{std::sregex_token_iterator(declarations.begin(), declarations.end(), word),
                                          {}};
 
     // A symbol goes by its outermost name: a function's or variable's own, or a member's class.
-    const auto exported = test::lines(shell("nm -DCj --defined-only " + prefix() + "/bin/plugins/*.so" +
+    const auto exported = test::lines(shell("nm -DCj --defined-only " + shellWord(prefix()) + "/bin/plugins/*.so" +
                                             R"( | sed -E 's/^.* (for|to) //; s/\W.*//' | sort -u)"));
     EXPECT_THAT(exported, testing::IsSupersetOf({"CreatePlugin", "wk_log_write", "socket_create", "CAppLog"}));
     for (const std::string& name : exported) {

@@ -32,8 +32,8 @@ void confide(const std::string& text) {
 /// What the documented recipe makes of `log`.
 Texts deciphered(const std::string& log) {
     test::writeFile("input", log);
-    Texts lines = test::lines(
-        test::shell("'" VEXA_SOURCE_DIR "/docs/read-encrypted-log.sh' '" + std::string(kPrivateKey) + "' <input"));
+    Texts lines = test::lines(test::shell(test::shellWord(VEXA_SOURCE_DIR "/docs/read-encrypted-log.sh") + " " +
+                                          test::shellWord(kPrivateKey) + " <input"));
     std::ranges::transform(lines, lines.begin(), test::logRecord);
     return lines;
 }

@@ -29,7 +29,8 @@ public:
     explicit InstalledLibrary(const std::string& folder) {
         static int copies = 0;
         const std::string path = folder + "/lib" + std::to_string(++copies) + ".so";
-        test::shell("mkdir -p " + folder + " && cp '" VEXA_LIBRARY "' " + path);
+        test::shell("mkdir -p " + test::shellWord(folder) + " && cp " + test::shellWord(VEXA_LIBRARY) + " " +
+                    test::shellWord(path));
         m_library.reset(dlopen(path.c_str(), RTLD_NOW));
     }
 

@@ -83,6 +83,19 @@ std::string shell(const std::string& command) {
     return output;
 }
 
+std::string shellWord(std::string_view text) {
+    // Nothing is special between single quotes, so only a quote itself is closed, escaped and opened again.
+    std::string word = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            word += R"('\'')";
+        } else {
+            word += c;
+        }
+    }
+    return word + "'";
+}
+
 std::string fromHex(std::string_view digits) {
     std::string packed{digits};
     std::erase(packed, ' ');

@@ -46,6 +46,8 @@ std::vector<std::string> lines(std::string_view text);
 
 /// The standard output of a shell command. The test fails unless the command succeeds.
 std::string shell(const std::string& command);
+/// `text` as one word of a shell command, whatever it holds: a path of the checkout may hold blanks, quotes and `$`.
+std::string shellWord(std::string_view text);
 
 /// The bytes that `digits` spells in hexadecimal; blanks between them are ignored.
 std::string fromHex(std::string_view digits);

@@ -9,11 +9,12 @@ using testing::ElementsAre;
 using Sandbox = test::Sandboxed;
 
 /// The lines that `command` prints, run by the script for a build in `build`, with the folder `bin` first in the path.
-/// The paths are quoted, since a checkout's may hold blanks; `command` must hold no single quote.
 std::vector<std::string> inSandbox(const std::string& bin, const std::string& build, const std::string& command) {
+    using test::shellWord;
     const std::string script = VEXA_SOURCE_DIR "/tests/support/sandbox";
-    return test::lines(test::shell("PATH='" + fs::absolute(bin).string() + "':$PATH '" + script + "' '" +
-                                   VEXA_SOURCE_DIR + "' '" + build + "' sh -c '" + command + "'"));
+    return test::lines(test::shell("PATH=" + shellWord(fs::absolute(bin).string()) + ":$PATH " + shellWord(script) +
+                                   " " + shellWord(VEXA_SOURCE_DIR) + " " + shellWord(build) + " sh -c " +
+                                   shellWord(command)));
 }
 
 TEST_F(Sandbox, EachProgramHasAScratchFolderThatHoldsNothingElse) {
@@ -23,11 +24,12 @@ TEST_F(Sandbox, EachProgramHasAScratchFolderThatHoldsNothingElse) {
     shift
     if [ "$argument" = --proc ]; then set -- "$@" --ro-bind /proc; else set -- "$@" "$argument"; fi
 done
-exec )" + bwrap + R"( "$@")");
+exec )" + test::shellWord(bwrap) + R"( "$@")");
 
-    // A checkout, or its build, may lie in the places that the sandbox makes anew, even where the folder would go.
-    // The program starts in the folder.
-    for (const char* build : {"/tmp/checkout/build", "/tmp/scratch/build", "/home/tester/build", "/opt/build"}) {
+    // A checkout, or its build, may lie in the places that the sandbox makes anew, even where the folder would go,
+    // and its path may hold what a shell takes apart. The program starts in the folder.
+    for (const char* build :
+         {"/tmp/checkout/build", "/tmp/scratch/build", "/home/tester/build", "/opt/build", "/tmp/it's $HOME x/build"}) {
         fs::create_directories(build);
         const char* look = R"(echo "$VEXA_TEST_SANDBOX$VEXA_TEST_NO_SANDBOX_REASON"
             test "$PWD" = "$VEXA_TEST_SCRATCH" && ls -A && touch made && ls -A)";
