@@ -17,6 +17,14 @@ std::vector<std::string> inSandbox(const std::string& bin, const std::string& bu
                                    shellWord(command)));
 }
 
+TEST(ShellWord, AnyTextReachesTheCommandAsOneWordAsItIs) {
+    // What a path may hold that a shell would split, expand or take as the end of a quote.
+    for (const char* text : {"", "plain", "it's", "''", "'", "a b", "a\tb\nc", "$HOME", "${HOME}x", "$(echo x)",
+                             "`echo x`", "\\", "\"", "\\'", "*", "~", "-n", "a;b|c&d", "#"}) {
+        EXPECT_EQ(test::shell("printf '%s|' " + test::shellWord(text)), std::string(text) + "|") << text;
+    }
+}
+
 TEST_F(Sandbox, EachProgramHasAScratchFolderThatHoldsNothingElse) {
     // A sandbox in a sandbox may not mount a process table of its own, so this stand-in binds the outer one instead.
     const std::string bwrap = test::lines(test::shell("command -v bwrap")).at(0);
