@@ -192,7 +192,7 @@ TEST_F(ModuleFiles, SwitchingPVASModeOffUnderAFileSizeLimitKeepsTheOldSwitch) {
     });
     EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_EQ(test::readFile(path), "ASMode=1");
-    EXPECT_EQ(test::shell("ls -A " + path.parent_path().string()), "pvasmode.config\n");
+    EXPECT_EQ(test::shell("ls -A " + test::shellWord(path.parent_path().string())), "pvasmode.config\n");
 }
 
 // The first look for the manifest in a process decides where it is, so these two tests rely on CTest giving each

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::shell;
+using test::shellWord;
 using test::writeFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -37,7 +38,7 @@ std::string noise(size_t size) {
 }
 
 std::vector<std::string> entries(const std::string& archive) {
-    return test::lines(shell("unzip -Z1 " + archive + " | grep -v '^Empty zipfile' || true"));
+    return test::lines(shell("unzip -Z1 " + shellWord(archive) + " | grep -v '^Empty zipfile' || true"));
 }
 
 void writeLogs() {
@@ -167,7 +168,7 @@ TEST_F(Zip, APipeSwappedInForALogAfterTheListingIsLeftOutAtOnce) {
     EXPECT_EQ(status, 0) << test::describeStatus(status);
     EXPECT_THAT(entries(archive), UnorderedElementsAre("a.log", "c.log"));
     for (const char* log : {"a.log", "c.log"}) {
-        EXPECT_EQ(shell("unzip -p " + archive + " " + log), log);
+        EXPECT_EQ(shell("unzip -p " + shellWord(archive) + " " + log), log);
     }
 }
 
@@ -212,7 +213,7 @@ TEST_F(ZipAsRoot, FullDiskIsReported) {
 }
 
 std::vector<std::string> folderList(const fs::path& folder) {
-    return test::lines(shell("ls -A '" + folder.string() + "'"));
+    return test::lines(shell("ls -A " + shellWord(folder.string())));
 }
 
 /// Has `zip` make a good archive at `archive`, then replace it under file size limits that the archive outgrows: from
@@ -222,7 +223,7 @@ void expectTheOldArchiveKept(const fs::path& archive, const std::function<bool()
     ASSERT_TRUE(zip());
     const std::string old = readFile(archive);
     ASSERT_FALSE(old.empty());
-    shell("unzip -qqt -P secret '" + archive.string() + "'");
+    shell("unzip -qqt -P secret " + shellWord(archive.string()));
     const std::vector<std::string> around = folderList(archive.parent_path());
     for (const rlim_t limit : {rlim_t{0}, rlim_t{100'000}, rlim_t{old.size() - 1}}) {
         SCOPED_TRACE(limit);
@@ -234,7 +235,7 @@ void expectTheOldArchiveKept(const fs::path& archive, const std::function<bool()
         EXPECT_TRUE(readFile(archive) == old);
         EXPECT_EQ(folderList(archive.parent_path()), around);
     }
-    shell("unzip -qqt -P secret '" + archive.string() + "'");
+    shell("unzip -qqt -P secret " + shellWord(archive.string()));
 }
 
 /// A folder that holds nothing else.

@@ -38,7 +38,7 @@ std::string compileCatalog(std::string_view source, std::endian order) {
     const fs::path file = fs::temp_directory_path() / ("catalog-" + std::to_string(getpid()) + ".po");
     writeFile(file, source);
     const std::string endianness = order == std::endian::big ? "big" : "little";
-    std::string bytes = shell("msgfmt --endianness=" + endianness + " --output-file=- " + file.string());
+    std::string bytes = shell("msgfmt --endianness=" + endianness + " --output-file=- " + shellWord(file.string()));
     fs::remove(file);
     return bytes;
 }
