@@ -39,7 +39,8 @@ struct Chain {
 };
 
 /// Builds and judges the chain from `leaf` to a trust anchor, at OpenSSL's authentication level 2. `helpers`, which may
-/// be null, are not trusted.
+/// be null, are not trusted. A leaf that the anchor file holds passes on its own key and dates, and is then the whole
+/// chain, unless it also has a chain to another anchor.
 Chain buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when);
 
 /// The signing information of `content`; null unless the DER bytes `signature` are a valid code signature of it.

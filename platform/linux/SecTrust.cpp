@@ -40,8 +40,8 @@ constexpr int kMissingAnchorErrors[] = {
 };
 
 /// Whether a certificate falls short of the authentication level only where nobody relies on it: an anchor's own
-/// signature, which its file vouches for, and the certificates above the first anchor, which OpenSSL keeps where a
-/// leaf is itself an anchor. The anchor's key still counts.
+/// signature, which its file vouches for, and the anchors above the first, through which OpenSSL goes on where the
+/// file holds an issuer of that anchor too. The anchor's key still counts.
 bool isWeakOnlyAboveTheAnchor(const X509_STORE_CTX* context, int error) {
     const int depth = X509_STORE_CTX_get_error_depth(context);
     const int anchor = X509_STORE_CTX_get_num_untrusted(context);
@@ -75,7 +75,7 @@ bool areValidAt(CFArrayRef certificates, time_t when) {
     return true;
 }
 
-/// Up to the first anchor. Above a leaf that is itself an anchor, OpenSSL keeps issuers that nobody vouches for.
+/// Up to the first anchor: the anchors above it are not the chain's.
 CFRef<CFArrayRef> chainOf(const X509_STORE_CTX* context) {
     const STACK_OF(X509)* certificates = X509_STORE_CTX_get0_chain(context);
     const int count = std::min(sk_X509_num(certificates), X509_STORE_CTX_get_num_untrusted(context) + 1);
@@ -87,29 +87,48 @@ CFRef<CFArrayRef> chainOf(const X509_STORE_CTX* context) {
     return array;
 }
 
-} // namespace
+using Store = Owner<X509_STORE, X509_STORE_free>;
 
-platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when) {
-    const Owner<X509_STORE, X509_STORE_free> anchors{X509_STORE_new()};
-    const Owner<X509_STORE_CTX, X509_STORE_CTX_free> context{X509_STORE_CTX_new()};
-    if (!anchors || !context || X509_STORE_CTX_init(context.get(), anchors.get(), leaf, helpers) != 1) {
+/// The trust anchors but `leaf`, which is null or one of them. Without the file the store stays empty, and no chain
+/// ends in it.
+Store anchorsBut(const X509* leaf, bool& holdsLeaf) {
+    const Store file{X509_STORE_new()};
+    Store others{X509_STORE_new()};
+    if (!file || !others) {
         return {};
     }
-    // Without the file the store stays empty, and no chain ends in it.
-    X509_STORE_load_file(anchors.get(), build_settings::kTrustAnchors);
+    X509_STORE_load_file(file.get(), build_settings::kTrustAnchors);
+    const STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(file.get());
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        X509* anchor = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
+        if (anchor && leaf && X509_cmp(anchor, leaf) == 0) {
+            holdsLeaf = true;
+        } else if (anchor && X509_STORE_add_cert(others.get(), anchor) != 1) {
+            return {};
+        }
+    }
+    return others;
+}
+
+platform::Chain judge(X509_STORE* anchors, X509* leaf, STACK_OF(X509) * helpers, time_t when) {
+    const Owner<X509_STORE_CTX, X509_STORE_CTX_free> context{X509_STORE_CTX_new()};
+    if (!anchors || !context || X509_STORE_CTX_init(context.get(), anchors, leaf, helpers) != 1) {
+        return {};
+    }
     // An anchor need not be a root.
     X509_STORE_CTX_set_flags(context.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    X509_VERIFY_PARAM* parameters = X509_STORE_CTX_get0_param(context.get());
     // At least 112 bits of security in every link, by OpenSSL's measure: RSA keys of about 2048 bits (it rounds 1963
     // up), EC keys of 224, and no signature with MD5 or SHA-1 but the anchor's own. A chain is only as strong as its
     // weakest certificate, whatever the digest of the code signature.
-    X509_VERIFY_PARAM_set_auth_level(X509_STORE_CTX_get0_param(context.get()), kAuthenticationLevel);
+    X509_VERIFY_PARAM_set_auth_level(parameters, kAuthenticationLevel);
     // OpenSSL still prefers issuers that are valid at that time.
     X509_STORE_CTX_set_time(context.get(), 0, when);
     X509_STORE_CTX_set_verify_cb(context.get(), continueIfRecoverable);
     bool lacksAnchor = false;
     X509_STORE_CTX_set_app_data(context.get(), &lacksAnchor);
 
-    Chain chain;
+    platform::Chain chain;
     const bool verified = X509_verify_cert(context.get()) == 1;
     chain.certificates = chainOf(context.get());
     if (!verified) {
@@ -120,6 +139,21 @@ platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_
         chain.verdict = kSecTrustResultUnspecified;
     }
     return chain;
+}
+
+} // namespace
+
+platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when) {
+    bool isAnchor = false;
+    const Store others = anchorsBut(leaf, isAnchor);
+    Chain chain = judge(others.get(), leaf, helpers, when);
+    if (!isAnchor || chain.verdict == kSecTrustResultUnspecified) {
+        return chain;
+    }
+    // A leaf that the file holds is trusted as it stands, on its own key and dates, whatever the file or the signature
+    // holds besides. Only a chain to another anchor, as above, names more certificates.
+    const Store itself{X509_STORE_new()};
+    return judge(itself && X509_STORE_add_cert(itself.get(), leaf) ? itself.get() : nullptr, leaf, nullptr, when);
 }
 
 OSStatus SecPolicySearchCreate(CSSM_CERT_TYPE type, const CSSM_OID* policy, const CSSM_DATA* value,

@@ -9,7 +9,6 @@
 #include <openssl/err.h>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <tuple>
 
 namespace {
 
@@ -389,6 +388,8 @@ TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
     using test::CertificateTerms;
     const Identity rsaRoot{{.commonName = "RSA Root", .isAuthority = true, .rsaBits = 2048}};
     rsaRoot.trust();
+    const Identity weakRoot{{.commonName = "Weak Root", .isAuthority = true, .rsaBits = 1024}};
+    weakRoot.trust();
     const auto authority = [](int rsaBits, const char* digest) {
         return CertificateTerms{
             .commonName = "Intermediate", .isAuthority = true, .rsaBits = rsaBits, .digest = digest};
@@ -407,6 +408,7 @@ TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
         {"an intermediate signed with MD5", rsaRoot, authority(2048, "MD5"), {.rsaBits = 2048}, false},
         {"an intermediate with a key of 1024 bits", rsaRoot, authority(1024, "SHA256"), {.rsaBits = 2048}, false},
         {"a leaf with a key of 512 bits", rsaRoot, authority(2048, "SHA256"), {.rsaBits = 512}, false},
+        {"a root anchor with a key of 1024 bits", weakRoot, authority(2048, "SHA256"), {.rsaBits = 2048}, false},
     };
     for (const auto& [what, anchor, intermediateTerms, leafTerms, passes] : cases) {
         const Identity issuer = anchor.issue(intermediateTerms);
@@ -422,19 +424,34 @@ TEST_F(FileVerify, EveryCertificateOfTheChainHoldsTo112BitsOfSecurity) {
     }
 }
 
-TEST_F(FileVerify, ALeafThatIsItselfAnAnchorIsNotJudgedOnWhatLiesAboveIt) {
+TEST_F(FileVerify, ALeafThatIsItselfAnAnchorIsJudgedOnItsOwnKeyAndDatesAlone) {
+    const Identity weakRoot{{.commonName = "Weak Root", .isAuthority = true, .rsaBits = 1024}};
     const Identity weakIssuer = root.issue({.commonName = "Weak", .isAuthority = true, .rsaBits = 1024});
     const Identity issuerOfASha1Leaf = root.issue({.commonName = "Old", .isAuthority = true, .rsaBits = 2048});
-    const Identity overWeakIssuer = weakIssuer.issue({.rsaBits = 2048});
-    const Identity signedWithSha1 = issuerOfASha1Leaf.issue({.rsaBits = 2048, .digest = "SHA1"});
-    const Identity weakLeaf = root.issue({.rsaBits = 1024});
-    for (const auto& [what, pinned, passes] : {std::tuple{"a weak issuer above it", &overWeakIssuer, true},
-                                               std::tuple{"its own signature made with SHA-1", &signedWithSha1, true},
-                                               std::tuple{"its own key of 1024 bits", &weakLeaf, false}}) {
-        fs::remove(build_settings::kTrustAnchors);
-        pinned->trust();
-        pinned->sign("tool");
-        EXPECT_EQ(verdict(kTeam), passes ? kPassed : kInvalid) << what;
+    struct Case {
+        const char* what;
+        Identity pinned;
+        const Identity& root;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a weak issuer above it", weakIssuer.issue({.rsaBits = 2048}), root, true},
+        {"its own signature made with SHA-1", issuerOfASha1Leaf.issue({.rsaBits = 2048, .digest = "SHA1"}), root, true},
+        {"a root of 1024 bits above it", weakRoot.issue({.rsaBits = 2048}), weakRoot, true},
+        {"its own key of 1024 bits", root.issue({.rsaBits = 1024}), root, false},
+        {"its own key of 512 bits", root.issue({.rsaBits = 512}), root, false},
+        {"expired", root.issue({.notAfter = kKillDate + 1}), root, false},
+    };
+    for (const auto& [what, pinned, pinnedRoot, passes] : cases) {
+        pinned.sign("tool");
+        for (const bool withItsRoot : {false, true}) {
+            fs::remove(build_settings::kTrustAnchors);
+            pinned.trust();
+            if (withItsRoot) {
+                pinnedRoot.trust();
+            }
+            EXPECT_EQ(verdict(kTeam), passes ? kPassed : kInvalid) << what << (withItsRoot ? ", with its root" : "");
+        }
     }
 }
 
