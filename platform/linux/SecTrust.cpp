@@ -27,6 +27,10 @@ namespace {
 /// OpenSSL's level of 112 bits.
 constexpr int kAuthenticationLevel = 2;
 
+/// The most certificates between a leaf and its anchor. A code-signing chain has one or two; each more that a crafted
+/// chain brings is one more to check against the name constraints of every certificate above it.
+constexpr int kMostIntermediates = 8;
+
 /// OpenSSL counts the last second of a validity out, where RFC 5280 counts it in; so dates are judged apart.
 constexpr int kDateErrors[] = {X509_V_ERR_CERT_HAS_EXPIRED, X509_V_ERR_CERT_NOT_YET_VALID};
 
@@ -49,17 +53,18 @@ bool isWeakOnlyAboveTheAnchor(const X509_STORE_CTX* context, int error) {
            (error == X509_V_ERR_CA_KEY_TOO_SMALL && depth > anchor);
 }
 
-/// Goes on after a recoverable error, so that it cannot hide a fatal one, and notes a missing anchor in the app data.
+/// Goes on after a recoverable error, so that it cannot hide a fatal one. Stops at a missing anchor, which it notes in
+/// the app data: nothing more could make the chain trusted, and OpenSSL would go on to check every name constraint of
+/// a chain that nobody vouches for.
 int continueIfRecoverable(int passed, X509_STORE_CTX* context) {
     const int error = X509_STORE_CTX_get_error(context);
     if (passed || std::ranges::count(kDateErrors, error) > 0 || isWeakOnlyAboveTheAnchor(context, error)) {
         return 1;
     }
-    if (std::ranges::count(kMissingAnchorErrors, error) == 0) {
-        return 0;
+    if (std::ranges::count(kMissingAnchorErrors, error) > 0) {
+        *static_cast<bool*>(X509_STORE_CTX_get_app_data(context)) = true;
     }
-    *static_cast<bool*>(X509_STORE_CTX_get_app_data(context)) = true;
-    return 1;
+    return 0;
 }
 
 /// Whether each certificate was within its validity at `when`.
@@ -122,6 +127,7 @@ platform::Chain judge(X509_STORE* anchors, X509* leaf, STACK_OF(X509) * helpers,
     // up), EC keys of 224, and no signature with MD5 or SHA-1 but the anchor's own. A chain is only as strong as its
     // weakest certificate, whatever the digest of the code signature.
     X509_VERIFY_PARAM_set_auth_level(parameters, kAuthenticationLevel);
+    X509_VERIFY_PARAM_set_depth(parameters, kMostIntermediates);
     // OpenSSL still prefers issuers that are valid at that time.
     X509_STORE_CTX_set_time(context.get(), 0, when);
     X509_STORE_CTX_set_verify_cb(context.get(), continueIfRecoverable);
@@ -131,10 +137,10 @@ platform::Chain judge(X509_STORE* anchors, X509* leaf, STACK_OF(X509) * helpers,
     platform::Chain chain;
     const bool verified = X509_verify_cert(context.get()) == 1;
     chain.certificates = chainOf(context.get());
-    if (!verified) {
-        chain.verdict = kSecTrustResultFatalTrustFailure;
-    } else if (lacksAnchor || !chain.certificates || !areValidAt(chain.certificates.get(), when)) {
+    if (lacksAnchor || (verified && (!chain.certificates || !areValidAt(chain.certificates.get(), when)))) {
         chain.verdict = kSecTrustResultRecoverableTrustFailure;
+    } else if (!verified) {
+        chain.verdict = kSecTrustResultFatalTrustFailure;
     } else {
         chain.verdict = kSecTrustResultUnspecified;
     }
