@@ -23,6 +23,14 @@ constinit CFStringObject g_certificatesKey{"certificates"};
 constinit CFStringObject g_teamIdentifierKey{"teamid"};
 constinit CFStringObject g_timeKey{"signing-time"};
 
+/// The largest signature that is read. A real one holds its signer's chain, two or three certificates of one or two
+/// KiB, and a few attributes: a few KiB. Far above that, this bounds what a crafted one costs to read and parse.
+constexpr off_t kLargestSignature = 256 * 1024;
+
+/// The most certificates that a signature may carry: its chain, with room for cross-certificates. OpenSSL compares
+/// each with every other when it builds the chain.
+constexpr int kMostCarriedCertificates = 16;
+
 /// Ahead of every static object's constructor.
 constexpr int kFirstAtLoad = 101;
 
@@ -186,8 +194,12 @@ CFRef<CFDictionaryRef> platform::verifyCodeSignature(std::string_view content, s
     }
     X509* leaf = nullptr;
     CMS_SignerInfo_get0_algs(signer, nullptr, &leaf, nullptr, nullptr);
+    const CertificateStack carried{CMS_get1_certs(signedData.get())};
+    if (sk_X509_num(carried.get()) > kMostCarriedCertificates) {
+        return nullptr;
+    }
     // The signing time is only the signer's word, so it cannot revive a certificate that has expired.
-    Chain chain = buildChain(leaf, CertificateStack{CMS_get1_certs(signedData.get())}.get(), time(nullptr));
+    Chain chain = buildChain(leaf, carried.get(), time(nullptr));
     auto information = makeObject<CFDictionaryObject>();
     if (chain.verdict != kSecTrustResultUnspecified || !maySignCode(leaf) || !addSigningTime(*information, signer)) {
         return nullptr;
@@ -223,7 +235,7 @@ OSStatus SecCodeCopySigningInformation(SecStaticCodeRef code, SecCSFlags, CFDict
     if (!code || !information) {
         return errSecParam;
     }
-    const auto signature = platform::readRegularFile(code->path + ".sig");
+    const auto signature = platform::readRegularFile(code->path + ".sig", kLargestSignature);
     if (!signature) {
         return errSecCSUnsigned;
     }

@@ -5,6 +5,7 @@
 #include "Owner.h"
 #include "SigningAuthority.h"
 
+#include <fstream>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <pthread.h>
@@ -81,6 +82,30 @@ void onStackOf(size_t bytes, const std::function<void()>& work) {
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
 }
+
+/// The bytes that this process has read so far, from files, pipes and sockets alike.
+uint64_t bytesRead() {
+    std::ifstream counts("/proc/self/io");
+    for (std::string field; counts >> field;) {
+        uint64_t value = 0;
+        counts >> value;
+        if (field == "rchar:") {
+            return value;
+        }
+    }
+    ADD_FAILURE() << "no count of the bytes read";
+    return 0;
+}
+
+/// How long `work` takes.
+std::chrono::duration<double> timeOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
+/// No crafted signature may hold up a launch longer than this.
+constexpr std::chrono::duration<double> kLongestCheck{0.5};
 
 class FileVerify : public test::Sandboxed {
 protected:
@@ -186,6 +211,69 @@ TEST_F(FileVerify, ADigestNamedThousandsOfTimesIsRefusedAtOnceOnASmallStack) {
     onStackOf(kSmallStack, [&] { found = verdict(kTeam); });
     EXPECT_EQ(found, kInvalid);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST_F(FileVerify, ASignatureLargerThanAnyRealOneIsRefusedUnread) {
+    leaf.sign("tool");
+    ASSERT_EQ(verdict(kTeam), kPassed);
+    // OpenSSL reads the signature's DER and leaves what follows.
+    fs::resize_file("tool.sig", 64 << 20);
+    const uint64_t before = bytesRead();
+    std::string found;
+    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
+    EXPECT_EQ(found, kInvalid);
+    EXPECT_LT(bytesRead() - before, 1U << 20);
+}
+
+TEST_F(FileVerify, AChainIsJudgedOnlyWithinBoundsThatNoRealOneReaches) {
+    const auto under = [this](int intermediates) {
+        Identity issuer = root;
+        for (int i = 0; i < intermediates; ++i) {
+            issuer = issuer.issue({.commonName = "Intermediate " + std::to_string(i), .isAuthority = true});
+        }
+        return issuer.issue();
+    };
+    for (const auto& [intermediates, expected] : {std::pair{8, kPassed}, {9, kInvalid}}) {
+        under(intermediates).sign("tool");
+        EXPECT_EQ(verdict(kTeam), expected) << intermediates << " intermediates";
+    }
+
+    // The leaf's signatures carry itself, its issuer and the root.
+    Identity signer = leaf;
+    for (int i = 0; i < 13; ++i) {
+        signer.carry(Identity({.commonName = "Other " + std::to_string(i), .isAuthority = true}));
+    }
+    signer.sign("tool");
+    EXPECT_EQ(verdict(kTeam), kPassed) << "with 16 certificates";
+    signer.carry(Identity({.commonName = "One more", .isAuthority = true}));
+    signer.sign("tool");
+    EXPECT_EQ(verdict(kTeam), kInvalid) << "with 17 certificates";
+}
+
+TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedAtOnceWhateverItsNameConstraints) {
+    // OpenSSL checks each name of a certificate against each constraint of every authority above it.
+    std::string names;
+    std::string constraints;
+    for (int i = 0; i < 1000; ++i) {
+        names += ",DNS:n" + std::to_string(i) + ".example";
+        constraints += ",excluded;DNS:x" + std::to_string(i) + ".invalid";
+    }
+    const auto authority = [&](int i) {
+        return test::CertificateTerms{.commonName = "Constrained " + std::to_string(i),
+                                      .isAuthority = true,
+                                      .alternativeNames = names.substr(1),
+                                      .nameConstraints = constraints.substr(1)};
+    };
+    Identity issuer{authority(0)};
+    for (int i = 1; i < 8; ++i) {
+        issuer = issuer.issue(authority(i));
+    }
+    issuer.issue({.alternativeNames = names.substr(1)}).sign("tool");
+    ASSERT_LE(readFile("tool.sig").size(), 256U * 1024) << "within the size of a signature that is read";
+
+    std::string found;
+    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
+    EXPECT_EQ(found, kInvalid);
 }
 
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {

@@ -61,6 +61,8 @@ Identity::Identity(const CertificateTerms& terms, const Identity* issuer)
         addExtension(certificate, NID_key_usage, terms.keyUsage);
         addExtension(certificate, NID_ext_key_usage, terms.extendedKeyUsage);
     }
+    addExtension(certificate, NID_subject_alt_name, terms.alternativeNames);
+    addExtension(certificate, NID_name_constraints, terms.nameConstraints);
     if (issuer) {
         m_carried = issuer->m_carried;
         carry(*issuer);

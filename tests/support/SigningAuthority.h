@@ -28,6 +28,9 @@ struct CertificateTerms {
     int rsaBits = 0;
     /// The digest with which the issuer signs the certificate, by OpenSSL's name.
     std::string digest = "SHA256";
+    /// In the words of OpenSSL's configuration, as "DNS:a.example,DNS:b.example"; empty for no such extension.
+    std::string alternativeNames{};
+    std::string nameConstraints{};
 };
 
 /// A new key with its certificate.
