@@ -24,8 +24,10 @@ constinit CFStringObject g_teamIdentifierKey{"teamid"};
 constinit CFStringObject g_timeKey{"signing-time"};
 
 /// The largest signature that is read. A real one holds its signer's chain, two or three certificates of one or two
-/// KiB, and a few attributes: a few KiB. Far above that, this bounds what a crafted one costs to read and parse.
-constexpr off_t kLargestSignature = 256 * 1024;
+/// KiB, and a few attributes: a few KiB. Far above that, this bounds what a crafted one costs to read and parse, and
+/// what the name constraints of its chain cost where it does reach an anchor: each name of a certificate is checked
+/// against each constraint above it, so that cost grows with the square of the size.
+constexpr off_t kLargestSignature = 64 * 1024;
 
 /// The most certificates that a signature may carry: its chain, with room for cross-certificates. OpenSSL compares
 /// each with every other when it builds the chain.

@@ -163,10 +163,15 @@ inline void wipe(void* secret, size_t size) {
 #endif
 }
 
-/// Appends all that is left to read to `bytes`, through signals. False, with `errno` set, when an error ends it.
-inline bool readAll(int fd, std::string& bytes) {
+/// Appends all that is left to read to `bytes`, through signals, until they hold `most` bytes. False, with `errno`
+/// set, when an error ends it.
+inline bool readAll(int fd, std::string& bytes, size_t most = SIZE_MAX) {
     char block[4096];
-    for (ssize_t size = 0; (size = ::read(fd, block, sizeof block)) != 0;) {
+    while (bytes.size() < most) {
+        const ssize_t size = ::read(fd, block, std::min(sizeof block, most - bytes.size()));
+        if (size == 0) {
+            break;
+        }
         if (size > 0) {
             bytes.append(block, static_cast<size_t>(size));
         } else if (errno != EINTR) {

@@ -9,7 +9,9 @@
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -103,6 +105,38 @@ std::chrono::duration<double> timeOf(const std::function<void()>& work) {
     work();
     return std::chrono::steady_clock::now() - start;
 }
+
+/// A program that runs, with `environment` as its whole environment, as long as this lives.
+class Spawned {
+public:
+    Spawned(std::vector<std::string> arguments, std::vector<std::string> environment) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0) << argv[0];
+    }
+    Spawned(const Spawned&) = delete;
+    Spawned& operator=(const Spawned&) = delete;
+    ~Spawned() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    /// Where the kernel shows its environment.
+    std::string environment() const { return "/proc/" + std::to_string(m_pid) + "/environ"; }
+
+private:
+    pid_t m_pid = 0;
+};
 
 /// No crafted signature may hold up a launch longer than this.
 constexpr std::chrono::duration<double> kLongestCheck{0.5};
@@ -218,11 +252,20 @@ TEST_F(FileVerify, ASignatureLargerThanAnyRealOneIsRefusedUnread) {
     ASSERT_EQ(verdict(kTeam), kPassed);
     // OpenSSL reads the signature's DER and leaves what follows.
     fs::resize_file("tool.sig", 64 << 20);
-    const uint64_t before = bytesRead();
-    std::string found;
-    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
-    EXPECT_EQ(found, kInvalid);
-    EXPECT_LT(bytesRead() - before, 1U << 20);
+    // The kernel says that a file of a process's own is empty, whatever it gives.
+    const Spawned big{{"/bin/sleep", "60"}, std::vector<std::string>(20, std::string(100'000, 'x'))};
+    for (const auto& [what, link] :
+         {std::pair<const char*, std::string>{"padded", ""}, {"in /proc", big.environment()}}) {
+        if (!link.empty()) {
+            fs::remove("tool.sig");
+            fs::create_symlink(link, "tool.sig");
+        }
+        const uint64_t before = bytesRead();
+        std::string found;
+        EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck) << what;
+        EXPECT_EQ(found, kInvalid) << what;
+        EXPECT_LT(bytesRead() - before, 256U << 10) << what;
+    }
 }
 
 TEST_F(FileVerify, AChainIsJudgedOnlyWithinBoundsThatNoRealOneReaches) {
@@ -250,8 +293,9 @@ TEST_F(FileVerify, AChainIsJudgedOnlyWithinBoundsThatNoRealOneReaches) {
     EXPECT_EQ(verdict(kTeam), kInvalid) << "with 17 certificates";
 }
 
-TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedAtOnceWhateverItsNameConstraints) {
-    // OpenSSL checks each name of a certificate against each constraint of every authority above it.
+TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConstraints) {
+    // OpenSSL checks each name of a certificate against each constraint of every authority above it: here about a
+    // million times for each pair, as many as it allows.
     std::string names;
     std::string constraints;
     for (int i = 0; i < 1000; ++i) {
@@ -264,16 +308,31 @@ TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedAtOnceWhateverItsNameConstr
                                       .alternativeNames = names.substr(1),
                                       .nameConstraints = constraints.substr(1)};
     };
-    Identity issuer{authority(0)};
+    const Identity top{authority(0)};
+    std::vector<Identity> chain{top};
     for (int i = 1; i < 8; ++i) {
-        issuer = issuer.issue(authority(i));
+        chain.push_back(chain.back().issue(authority(i)));
     }
-    issuer.issue({.alternativeNames = names.substr(1)}).sign("tool");
-    ASSERT_LE(readFile("tool.sig").size(), 256U * 1024) << "within the size of a signature that is read";
+    const std::string leafDer = chain.back().issue({.alternativeNames = names.substr(1)}).certificateDer();
+    const auto judge = [&] {
+        for (const Identity& issuer : chain) {
+            const std::string der = issuer.certificateDer();
+            EXPECT_EQ(wk_file_verify_add_im_certs_mac(der.data(), der.size()), 0);
+        }
+        int result = 0;
+        const auto taken =
+            timeOf([&] { result = wk_file_verify_cert_mac(nullptr, leafDer.data(), leafDer.size(), kKillDate); });
+        return std::pair{result, taken};
+    };
 
-    std::string found;
-    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
-    EXPECT_EQ(found, kInvalid);
+    const auto [refused, withoutAnchor] = judge();
+    EXPECT_EQ(refused, -1);
+    top.trust();
+    const auto [passed, throughAnAnchor] = judge();
+    EXPECT_EQ(passed, 0);
+    EXPECT_LT(withoutAnchor, kLongestCheck);
+    // Only a chain that some anchor vouches for is worth its constraints.
+    EXPECT_LT(withoutAnchor * 10, throughAnAnchor);
 }
 
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
