@@ -44,7 +44,8 @@ struct Chain {
 Chain buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when);
 
 /// The signing information of `content`; null unless the DER bytes `signature` are a valid code signature of it, which
-/// carries at most 16 certificates. The `.sig` files that hold them are read only up to 64 KiB.
+/// carries at most 16 certificates, with at most 4,096 pairs of a name and a name constraint among them. The `.sig`
+/// files that hold them are read only up to 64 KiB.
 CFRef<CFDictionaryRef> verifyCodeSignature(std::string_view content, std::string_view signature);
 
 } // namespace platform

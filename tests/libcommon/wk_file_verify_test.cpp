@@ -335,6 +335,31 @@ TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConst
     EXPECT_LT(withoutAnchor * 10, throughAnAnchor);
 }
 
+TEST_F(FileVerify, AChainWithMoreNamesAgainstConstraintsThanAnyRealOneIsRefusedBeforeItIsJudged) {
+    // A mail address in Unicode costs microseconds against each constraint on a domain in punycode.
+    std::string names;
+    for (int i = 0; i < 2000; ++i) {
+        names += ",otherName:1.3.6.1.5.5.7.8.9;UTF8:@";
+    }
+    std::string constraints;
+    for (int i = 0; i < 200; ++i) {
+        constraints += ",excluded;email:xn--80" + std::string(127, 'a');
+    }
+    const Identity crowded =
+        root.issue({.commonName = "Crowded", .isAuthority = true, .nameConstraints = constraints.substr(1)});
+    crowded.issue({.alternativeNames = names.substr(1)}).sign("tool");
+    ASSERT_LE(fs::file_size("tool.sig"), 64U << 10) << "within what is read of a signature";
+    std::string found;
+    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
+    EXPECT_EQ(found, kInvalid);
+
+    const Identity bounded = root.issue({.commonName = "Bounded",
+                                         .isAuthority = true,
+                                         .nameConstraints = "permitted;DNS:.example,excluded;email:.invalid"});
+    bounded.issue({.alternativeNames = "DNS:tools.example,DNS:build.example"}).sign("tool");
+    EXPECT_EQ(verdict(kTeam), kPassed) << "a chain with a few constraints";
+}
+
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
     EXPECT_EQ(verdict(kTeam), kInvalid) << "unsigned";
 
