@@ -2,6 +2,7 @@
 #include "SecObjects.h"
 
 #include "ReadFile.h"
+#include "SourceFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -270,7 +271,8 @@ OSStatus SecCodeCopySigningInformation(SecStaticCodeRef code, SecCSFlags, CFDict
     if (!signature) {
         return errSecCSUnsigned;
     }
-    const auto content = platform::readRegularFile(code->path);
+    // Not one that the kernel makes up as it is read, which may give gigabytes or never end.
+    const auto content = platform::readSourceFile(code->path.c_str());
     if (!content) {
         return errSecCSStaticCodeNotFound;
     }

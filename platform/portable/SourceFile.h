@@ -4,7 +4,10 @@
 #include "Posix.h"
 #include "UniqueFd.h"
 
+#include <climits>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace platform {
@@ -29,6 +32,24 @@ inline UniqueFd openSourceFile(const char* path, struct stat& status) {
         return {};
     }
     return file;
+}
+
+/// The bytes of a file to be read whole, opened as `openSourceFile` opens it; up to 2 GiB. Nothing, with `errno` set,
+/// on failure.
+inline std::optional<std::string> readSourceFile(const char* path) {
+    struct stat status {};
+    const UniqueFd file = openSourceFile(path, status);
+    if (!file) {
+        return std::nullopt;
+    }
+    if (status.st_size >= INT_MAX) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(status.st_size));
+    // A file that grows meanwhile is cut where the bound lies, as it may be anywhere.
+    return readAll(file.get(), bytes, INT_MAX) ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 } // namespace platform

@@ -268,6 +268,19 @@ TEST_F(FileVerify, ASignatureLargerThanAnyRealOneIsRefusedUnread) {
     }
 }
 
+TEST_F(FileVerify, ASignedFileThatTheKernelMakesUpIsRefusedUnread) {
+    leaf.sign("tool");
+    ASSERT_EQ(verdict(kTeam), kPassed);
+    // It says it is empty, and gives gigabytes.
+    fs::remove("tool");
+    fs::create_symlink("/proc/self/pagemap", "tool");
+    const uint64_t before = bytesRead();
+    std::string found;
+    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
+    EXPECT_NE(found, kPassed);
+    EXPECT_LT(bytesRead() - before, 256U << 10);
+}
+
 TEST_F(FileVerify, AChainIsJudgedOnlyWithinBoundsThatNoRealOneReaches) {
     const auto under = [this](int intermediates) {
         Identity issuer = root;

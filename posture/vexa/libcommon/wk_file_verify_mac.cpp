@@ -3,7 +3,7 @@
 
 #include "BuildSettings.h"
 #include "CFRef.h"
-#include "ReadFile.h"
+#include "SourceFile.h"
 #include "wk_build_date.h"
 #include "wk_log.h"
 #include "wk_string.h"
@@ -69,7 +69,7 @@ CFRef<CFMutableArrayRef> copyCertificates(CFArrayRef certificates) {
 /// `chain` is the verified chain that holds `certificate`, from which it is judged again at the build date.
 bool check_timestamp(const char* path, SecCertificateRef certificate, CFArrayRef chain, uint64_t killDate) {
     // Read and not mapped: a mapped file that someone shortens would crash the host.
-    const auto file = platform::readRegularFile(path);
+    const auto file = platform::readSourceFile(path);
     const auto buildDate = file ? readBuildDate(*file) : std::nullopt;
     if (!buildDate) {
         WK_LOG_ERROR("unable to get timestamp out of file (%s)", path);
