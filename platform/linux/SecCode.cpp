@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <openssl/cms.h>
 #include <openssl/crypto.h>
 #include <openssl/x509v3.h>
@@ -34,12 +33,6 @@ constexpr off_t kLargestSignature = 64 * 1024;
 /// The most certificates that a signature may carry: its chain, with room for cross-certificates. OpenSSL compares
 /// each with every other when it builds the chain.
 constexpr int kMostCarriedCertificates = 16;
-
-/// The most pairs of a name and a name constraint among the certificates of a signature. OpenSSL checks each name of
-/// a certificate against each constraint of the authorities above it, and a pair may cost microseconds, as a mail
-/// address in Unicode does against a domain in punycode. A code signer's chain has a few names, and seldom a
-/// constraint.
-constexpr int64_t kMostNameChecks = 4096;
 
 /// Ahead of every static object's constructor.
 constexpr int kFirstAtLoad = 101;
@@ -189,28 +182,6 @@ bool addSigningTime(CFDictionaryObject& information, const CMS_SignerInfo* signe
     return true;
 }
 
-/// What judging a chain of some of `certificates` checks at most: each of their names against each of their name
-/// constraints.
-int64_t nameChecksOf(const STACK_OF(X509) * certificates) {
-    int64_t names = 0;
-    int64_t constraints = 0;
-    for (int i = 0; i < sk_X509_num(certificates); ++i) {
-        X509* certificate = sk_X509_value(certificates, i);
-        names += X509_NAME_entry_count(X509_get_subject_name(certificate));
-        // A stack that is not there counts -1.
-        const Owner<GENERAL_NAMES, GENERAL_NAMES_free> alternatives{
-            static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr))};
-        names += std::max(0, sk_GENERAL_NAME_num(alternatives.get()));
-        const Owner<NAME_CONSTRAINTS, NAME_CONSTRAINTS_free> bounds{
-            static_cast<NAME_CONSTRAINTS*>(X509_get_ext_d2i(certificate, NID_name_constraints, nullptr, nullptr))};
-        if (bounds) {
-            constraints += std::max(0, sk_GENERAL_SUBTREE_num(bounds->permittedSubtrees)) +
-                           std::max(0, sk_GENERAL_SUBTREE_num(bounds->excludedSubtrees));
-        }
-    }
-    return names * constraints;
-}
-
 } // namespace
 
 const CFStringRef kSecCodeInfoCertificates = &g_certificatesKey;
@@ -227,7 +198,7 @@ CFRef<CFDictionaryRef> platform::verifyCodeSignature(std::string_view content, s
     X509* leaf = nullptr;
     CMS_SignerInfo_get0_algs(signer, nullptr, &leaf, nullptr, nullptr);
     const CertificateStack carried{CMS_get1_certs(signedData.get())};
-    if (sk_X509_num(carried.get()) > kMostCarriedCertificates || nameChecksOf(carried.get()) > kMostNameChecks) {
+    if (sk_X509_num(carried.get()) > kMostCarriedCertificates) {
         return nullptr;
     }
     // The signing time is only the signer's word, so it cannot revive a certificate that has expired.

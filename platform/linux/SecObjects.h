@@ -40,12 +40,12 @@ struct Chain {
 
 /// Builds and judges the chain from `leaf` to a trust anchor, at OpenSSL's authentication level 2. `helpers`, which may
 /// be null, are not trusted. A leaf that the anchor file holds passes on its own key and dates, and is then the whole
-/// chain, unless it also has a chain to another anchor.
+/// chain, unless it also has a chain to another anchor. Where the names of the certificates against the name
+/// constraints of the others and of the anchors make more than 32,768 pairs, no chain is built: the verdict is fatal.
 Chain buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when);
 
 /// The signing information of `content`; null unless the DER bytes `signature` are a valid code signature of it, which
-/// carries at most 16 certificates, with at most 4,096 pairs of a name and a name constraint among them. The `.sig`
-/// files that hold them are read only up to 64 KiB.
+/// carries at most 16 certificates. The `.sig` files that hold them are read only up to 64 KiB.
 CFRef<CFDictionaryRef> verifyCodeSignature(std::string_view content, std::string_view signature);
 
 } // namespace platform

@@ -4,6 +4,10 @@
 #include "BuildSettings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <openssl/x509v3.h>
+#include <utility>
+#include <vector>
 
 struct SecPolicyObject : CFObject {
     SecPolicyObject() : CFObject(Type::Policy) {}
@@ -30,6 +34,12 @@ constexpr int kAuthenticationLevel = 2;
 /// The most certificates between a leaf and its anchor. A code-signing chain has one or two; each more that a crafted
 /// chain brings is one more to check against the name constraints of every certificate above it.
 constexpr int kMostIntermediates = 8;
+
+/// The most pairs of a name and a name constraint that a chain may bring. OpenSSL checks each name of a certificate
+/// against each constraint of the authorities above it, and a pair may cost microseconds, as a mail address in Unicode
+/// does against a domain in punycode. A real chain brings a few names, and an authority at most some hundreds of
+/// constraints.
+constexpr int64_t kMostNameChecks = 32'768;
 
 /// OpenSSL counts the last second of a validity out, where RFC 5280 counts it in; so dates are judged apart.
 constexpr int kDateErrors[] = {X509_V_ERR_CERT_HAS_EXPIRED, X509_V_ERR_CERT_NOT_YET_VALID};
@@ -147,11 +157,62 @@ platform::Chain judge(X509_STORE* anchors, X509* leaf, STACK_OF(X509) * helpers,
     return chain;
 }
 
+/// The names of a certificate that constraints are checked against: its subject's entries and its alternative names.
+int64_t namesOf(const X509* certificate) {
+    const Owner<GENERAL_NAMES, GENERAL_NAMES_free> alternatives{
+        static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr))};
+    // A stack that is not there counts -1.
+    return X509_NAME_entry_count(X509_get_subject_name(certificate)) +
+           std::max(0, sk_GENERAL_NAME_num(alternatives.get()));
+}
+
+int64_t constraintsOf(const X509* certificate) {
+    const Owner<NAME_CONSTRAINTS, NAME_CONSTRAINTS_free> bounds{
+        static_cast<NAME_CONSTRAINTS*>(X509_get_ext_d2i(certificate, NID_name_constraints, nullptr, nullptr))};
+    return bounds ? std::max(0, sk_GENERAL_SUBTREE_num(bounds->permittedSubtrees)) +
+                        std::max(0, sk_GENERAL_SUBTREE_num(bounds->excludedSubtrees))
+                  : 0;
+}
+
+/// At most how many pairs of a name and a constraint a chain from `leaf` through `helpers` to `anchors` checks: each
+/// constraint of one certificate against each name of every other, as their order is not known yet. The anchors'
+/// own names are checked against nothing.
+int64_t nameChecksOf(const X509* leaf, const STACK_OF(X509) * helpers, X509_STORE* anchors) {
+    std::vector<std::pair<int64_t, int64_t>> counts{{namesOf(leaf), constraintsOf(leaf)}};
+    std::vector<const X509*> counted{leaf};
+    const STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(anchors);
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        if (const X509* anchor = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i))) {
+            counts.emplace_back(0, constraintsOf(anchor));
+            counted.push_back(anchor);
+        }
+    }
+    // A helper may be the leaf or an anchor again.
+    for (int i = 0; i < sk_X509_num(helpers); ++i) {
+        const X509* helper = sk_X509_value(helpers, i);
+        if (std::ranges::none_of(counted, [helper](const X509* other) { return X509_cmp(helper, other) == 0; })) {
+            counts.emplace_back(namesOf(helper), constraintsOf(helper));
+        }
+    }
+    int64_t names = 0;
+    for (const auto& [own, constraints] : counts) {
+        names += own;
+    }
+    int64_t checks = 0;
+    for (const auto& [own, constraints] : counts) {
+        checks += constraints * (names - own);
+    }
+    return checks;
+}
+
 } // namespace
 
 platform::Chain platform::buildChain(X509* leaf, STACK_OF(X509) * helpers, time_t when) {
     bool isAnchor = false;
     const Store others = anchorsBut(leaf, isAnchor);
+    if (leaf && others && nameChecksOf(leaf, helpers, others.get()) > kMostNameChecks) {
+        return {.verdict = kSecTrustResultFatalTrustFailure, .certificates = {}};
+    }
     Chain chain = judge(others.get(), leaf, helpers, when);
     if (!isAnchor || chain.verdict == kSecTrustResultUnspecified) {
         return chain;

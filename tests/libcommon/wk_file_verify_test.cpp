@@ -306,32 +306,32 @@ TEST_F(FileVerify, AChainIsJudgedOnlyWithinBoundsThatNoRealOneReaches) {
     EXPECT_EQ(verdict(kTeam), kInvalid) << "with 17 certificates";
 }
 
-TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConstraints) {
-    // OpenSSL checks each name of a certificate against each constraint of every authority above it: here about a
-    // million times for each pair, as many as it allows.
+/// Names and constraints in the words of OpenSSL's configuration: mail addresses in Unicode, which cost microseconds
+/// each against a constraint on a domain in punycode.
+std::string costlyNames(int count) {
     std::string names;
+    for (int i = 0; i < count; ++i) {
+        names += (names.empty() ? "" : ",") + std::string("otherName:1.3.6.1.5.5.7.8.9;UTF8:@");
+    }
+    return names;
+}
+
+std::string costlyConstraints(int count) {
     std::string constraints;
-    for (int i = 0; i < 1000; ++i) {
-        names += ",DNS:n" + std::to_string(i) + ".example";
-        constraints += ",excluded;DNS:x" + std::to_string(i) + ".invalid";
+    for (int i = 0; i < count; ++i) {
+        constraints += std::string(constraints.empty() ? "" : ",") + "excluded;email:xn--80" + std::string(127, 'a');
     }
-    const auto authority = [&](int i) {
-        return test::CertificateTerms{.commonName = "Constrained " + std::to_string(i),
-                                      .isAuthority = true,
-                                      .alternativeNames = names.substr(1),
-                                      .nameConstraints = constraints.substr(1)};
-    };
-    const Identity top{authority(0)};
-    std::vector<Identity> chain{top};
-    for (int i = 1; i < 8; ++i) {
-        chain.push_back(chain.back().issue(authority(i)));
-    }
-    const std::string leafDer = chain.back().issue({.alternativeNames = names.substr(1)}).certificateDer();
+    return constraints;
+}
+
+TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConstraints) {
+    // OpenSSL checks each name of a certificate against each constraint of every authority above it: here 30,000
+    // pairs, as many as are let through.
+    const Identity top{{.commonName = "Constrained", .isAuthority = true, .nameConstraints = costlyConstraints(30)}};
+    const std::string topDer = top.certificateDer();
+    const std::string leafDer = top.issue({.alternativeNames = costlyNames(1000)}).certificateDer();
     const auto judge = [&] {
-        for (const Identity& issuer : chain) {
-            const std::string der = issuer.certificateDer();
-            EXPECT_EQ(wk_file_verify_add_im_certs_mac(der.data(), der.size()), 0);
-        }
+        EXPECT_EQ(wk_file_verify_add_im_certs_mac(topDer.data(), topDer.size()), 0);
         int result = 0;
         const auto taken =
             timeOf([&] { result = wk_file_verify_cert_mac(nullptr, leafDer.data(), leafDer.size(), kKillDate); });
@@ -343,34 +343,43 @@ TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConst
     top.trust();
     const auto [passed, throughAnAnchor] = judge();
     EXPECT_EQ(passed, 0);
-    EXPECT_LT(withoutAnchor, kLongestCheck);
+    EXPECT_LT(throughAnAnchor, kLongestCheck);
     // Only a chain that some anchor vouches for is worth its constraints.
     EXPECT_LT(withoutAnchor * 10, throughAnAnchor);
 }
 
 TEST_F(FileVerify, AChainWithMoreNamesAgainstConstraintsThanAnyRealOneIsRefusedBeforeItIsJudged) {
-    // A mail address in Unicode costs microseconds against each constraint on a domain in punycode.
-    std::string names;
-    for (int i = 0; i < 2000; ++i) {
-        names += ",otherName:1.3.6.1.5.5.7.8.9;UTF8:@";
-    }
-    std::string constraints;
-    for (int i = 0; i < 200; ++i) {
-        constraints += ",excluded;email:xn--80" + std::string(127, 'a');
+    std::string manyDomains;
+    for (int i = 0; i < 400; ++i) {
+        manyDomains +=
+            (manyDomains.empty() ? "" : ",") + std::string("excluded;DNS:.x") + std::to_string(i) + ".invalid";
     }
     const Identity crowded =
-        root.issue({.commonName = "Crowded", .isAuthority = true, .nameConstraints = constraints.substr(1)});
-    crowded.issue({.alternativeNames = names.substr(1)}).sign("tool");
-    ASSERT_LE(fs::file_size("tool.sig"), 64U << 10) << "within what is read of a signature";
-    std::string found;
-    EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck);
-    EXPECT_EQ(found, kInvalid);
-
-    const Identity bounded = root.issue({.commonName = "Bounded",
-                                         .isAuthority = true,
-                                         .nameConstraints = "permitted;DNS:.example,excluded;email:.invalid"});
-    bounded.issue({.alternativeNames = "DNS:tools.example,DNS:build.example"}).sign("tool");
-    EXPECT_EQ(verdict(kTeam), kPassed) << "a chain with a few constraints";
+        root.issue({.commonName = "Crowded", .isAuthority = true, .nameConstraints = costlyConstraints(200)});
+    const Identity crowdedRoot{
+        {.commonName = "Crowded Root", .isAuthority = true, .nameConstraints = costlyConstraints(270)}};
+    const Identity large = root.issue({.commonName = "Large", .isAuthority = true, .nameConstraints = manyDomains});
+    struct Case {
+        const char* what;
+        const Identity* anchor;
+        Identity signer;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"constraints carried", &root, crowded.issue({.alternativeNames = costlyNames(2000)}), false},
+        {"constraints in the anchor file", &crowdedRoot, crowdedRoot.issue({.alternativeNames = costlyNames(1200)}),
+         false},
+        {"an authority with hundreds of constraints", &root,
+         large.issue({.alternativeNames = "DNS:tools.example,DNS:build.example,email:builds@example.com"}), true},
+    };
+    for (const auto& [what, anchor, signer, passes] : cases) {
+        anchor->trust();
+        signer.sign("tool");
+        ASSERT_LE(fs::file_size("tool.sig"), 64U << 10) << what << ": within what is read of a signature";
+        std::string found;
+        EXPECT_LT(timeOf([&] { found = verdict(kTeam); }), kLongestCheck) << what;
+        EXPECT_EQ(found, passes ? kPassed : kInvalid) << what;
+    }
 }
 
 TEST_F(FileVerify, AnythingButAnIntactSignatureFailsClosed) {
