@@ -44,17 +44,6 @@ inline int errorText(int error, char* out, size_t size) {
 
 namespace detail {
 
-/// `fd`, opened without blocking, made to block unless `flags` ask otherwise; -1, with `errno` set, where it cannot be.
-inline int blockingUnlessAsked(int fd, int flags) {
-    if (fd >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
 /// Opens `path` without blocking, and tries it again while a lease on it is being broken, for at most a minute, longer
 /// than the system gives a holder. Nothing blocks, so a pipe put at the path meanwhile is not waited for; but a holder
 /// that takes a new lease at once after each break wins every try.
@@ -66,7 +55,13 @@ inline int openTryingAgain(const char* path, int flags, mode_t mode) {
         nanosleep(&kPause, nullptr);
         fd = ::open(path, flags | O_NONBLOCK, mode);
     }
-    return blockingUnlessAsked(fd, flags);
+    if (fd >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 #ifdef __linux__
@@ -106,17 +101,13 @@ inline int openAgain(int found, int flags) {
 /// Where /proc is missing, a lease is waited for by trying again, for at most a minute. macOS has no leases.
 inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
 #ifdef __linux__
-    const int fd = ::open(path, flags | O_NONBLOCK, mode);
-    if (fd >= 0 || errno != EWOULDBLOCK) {
-        return detail::blockingUnlessAsked(fd, flags);
-    }
-    // A lease is being broken. The open of the file that is found now blocks in the kernel until the holder has given
-    // the lease up, and holds the file meanwhile, so that the holder cannot take a new one.
+    // The open of the file that was found blocks in the kernel while the lease is broken, and holds the file meanwhile,
+    // so that its holder cannot take a new lease.
     if (const UniqueFd found = detail::lookUpRegularFile(path, flags)) {
-        const int again = detail::openAgain(found.get(), flags);
+        const int fd = detail::openAgain(found.get(), flags);
         // Without /proc, or without room for a second descriptor, the path is opened as below.
-        if (again >= 0 || (errno != ENOENT && errno != EMFILE)) {
-            return again;
+        if (fd >= 0 || (errno != ENOENT && errno != EMFILE)) {
+            return fd;
         }
     }
 #endif

@@ -191,12 +191,9 @@ TEST_F(File, OpenAndCopyWaitForALeaseUntilItsHolderGivesItUp) {
 }
 
 TEST_F(File, OpenAndCopyTakeTheFileOfTheCallingThread) {
-    // A thread may have descriptors of its own, where the process's number names another file. A lease has the file
-    // opened again through its descriptor.
+    // A thread may have descriptors of its own, where the process's number names another file.
     writeFile("file", "real");
     writeFile("decoy", "decoy");
-    test::LeaseHolder holder{"file", F_WRLCK, test::LeaseHolder::OnBreak::TakeAgain};
-    ASSERT_TRUE(holder.holds());
     const UniqueFd decoy{open("decoy", O_RDONLY | O_CLOEXEC)};
     ASSERT_TRUE(decoy);
     int copied = -1;
@@ -211,7 +208,6 @@ TEST_F(File, OpenAndCopyTakeTheFileOfTheCallingThread) {
     EXPECT_EQ(copied, 0);
     EXPECT_EQ(readFile("copy"), "real");
     EXPECT_GE(opened, 0);
-    EXPECT_TRUE(holder.tookAgain());
 }
 
 TEST_F(FileAsRoot, OpenAndCopyWorkWithoutProc) {
