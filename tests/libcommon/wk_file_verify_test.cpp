@@ -325,11 +325,11 @@ std::string costlyConstraints(int count) {
 }
 
 TEST_F(FileVerify, AChainThatReachesNoAnchorIsRefusedWithoutCheckingItsNameConstraints) {
-    // OpenSSL checks each name of a certificate against each constraint of every authority above it: here 30,000
-    // pairs, as many as are let through.
-    const Identity top{{.commonName = "Constrained", .isAuthority = true, .nameConstraints = costlyConstraints(30)}};
+    // OpenSSL checks each name of a certificate against each constraint of every authority above it: here about
+    // 31,000 pairs, nearly as many as are let through, which cost far more than reading the certificates.
+    const Identity top{{.commonName = "Constrained", .isAuthority = true, .nameConstraints = costlyConstraints(175)}};
     const std::string topDer = top.certificateDer();
-    const std::string leafDer = top.issue({.alternativeNames = costlyNames(1000)}).certificateDer();
+    const std::string leafDer = top.issue({.alternativeNames = costlyNames(175)}).certificateDer();
     const auto judge = [&] {
         EXPECT_EQ(wk_file_verify_add_im_certs_mac(topDer.data(), topDer.size()), 0);
         int result = 0;
