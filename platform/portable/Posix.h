@@ -212,25 +212,17 @@ enum class OwnWaiting { No, Yes, Unknown };
 
 inline OwnWaiting ownWaiting(int signal) {
 #ifdef __linux__
-    // Only the kernel's record of the thread tells the two sets apart: sigpending shows them together.
-    const int fd = ::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Only the kernel's record of the thread tells the two sets apart: sigpending shows them together. The record is
+    // a page at most.
+    constexpr size_t kRecordSize = 4096;
+    const UniqueFd record{::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC)};
+    std::string status;
+    if (!record || !readAll(record.get(), status, kRecordSize)) {
         return OwnWaiting::Unknown;
     }
-    char status[4096];
-    size_t size = 0;
-    for (ssize_t count = 1; count != 0 && size < sizeof status - 1;) {
-        count = ::read(fd, status + size, sizeof status - 1 - size);
-        if (count < 0 && errno != EINTR) {
-            break;
-        }
-        size += count > 0 ? static_cast<size_t>(count) : 0;
-    }
-    ::close(fd);
-    status[size] = '\0';
-    const char* line = std::strstr(status, "\nSigPnd:");
+    const size_t line = status.find("\nSigPnd:");
     unsigned long long waiting = 0;
-    if (!line || std::sscanf(line, "\nSigPnd: %llx", &waiting) != 1) {
+    if (line == std::string::npos || std::sscanf(status.c_str() + line, "\nSigPnd: %llx", &waiting) != 1) {
         return OwnWaiting::Unknown;
     }
     return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;

@@ -1,7 +1,9 @@
-// Opens a file that someone else may have put there, as a regular file only and without waiting on a pipe or device.
+// Opens and reads a file that someone else may have put there, as a regular file only and without waiting on a pipe
+// or device.
 #pragma once
 
 #include "Posix.h"
+#include "ReadFile.h"
 #include "UniqueFd.h"
 
 #include <climits>
@@ -34,22 +36,12 @@ inline UniqueFd openSourceFile(const char* path, struct stat& status) {
     return file;
 }
 
-/// The bytes of a file to be read whole, opened as `openSourceFile` opens it; up to 2 GiB. Nothing, with `errno` set,
-/// on failure.
+/// The bytes of a file to be read whole, opened as `openSourceFile` opens it, of less than 2 GiB. Nothing, with `errno`
+/// set, on failure.
 inline std::optional<std::string> readSourceFile(const char* path) {
     struct stat status {};
     const UniqueFd file = openSourceFile(path, status);
-    if (!file) {
-        return std::nullopt;
-    }
-    if (status.st_size >= INT_MAX) {
-        errno = EFBIG;
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(status.st_size));
-    // A file that grows meanwhile is cut where the bound lies, as it may be anywhere.
-    return readAll(file.get(), bytes, INT_MAX) ? std::optional(std::move(bytes)) : std::nullopt;
+    return file ? readWholeFile(file.get(), status, INT_MAX) : std::nullopt;
 }
 
 } // namespace platform
