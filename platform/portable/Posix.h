@@ -280,12 +280,17 @@ private:
 /// While it lives, a write of the calling thread fails instead of raising a signal that ends a host that leaves it at
 /// its default action: with EFBIG, as on a full disk, where it starts at the process's file size limit (SIGXFSZ), and
 /// with EPIPE where the reader of its pipe or socket has gone (SIGPIPE). A write that crosses the limit comes up
-/// short, as ever. Afterwards, the signals that wait, for the thread and for the process, are those that waited before.
+/// short, as ever; so does one whose reader leaves while it waits for room, and it raises nothing either. Afterwards,
+/// the signals that wait, for the thread and for the process, are those that waited before.
 ///
 /// The limit may change at any moment, from any thread or even another process, and a reader may leave at any moment,
 /// so no look before a write can make sure. Holding the signals back can: Linux sends them to the thread that wrote,
 /// where they wait, and are taken before the thread's mask is restored. On the common path, that of a host that
-/// blocks neither, it costs the two mask calls alone. [the creating thread only]
+/// blocks neither and a write that is whole, it costs the two mask calls alone.
+///
+/// What stays: a SIGPIPE or SIGXFSZ that another process sends to the calling thread while a write runs that may raise
+/// one (one that fails with EPIPE or EFBIG, or comes back short at a pipe or socket) cannot be told from the write's
+/// own: the system keeps one signal of a kind waiting, and it is taken. [the creating thread only]
 class SizeSignalHeld {
 public:
     SizeSignalHeld() {
@@ -331,6 +336,8 @@ public:
         } while (written < 0 && errno == EINTR);
         if (written < 0) {
             failed(errno);
+        } else if (static_cast<size_t>(written) < size) {
+            cameShort(fd);
         }
         return written;
     }
@@ -344,6 +351,15 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
+
+    /// Takes note of a write to `fd` that came back short. One to a pipe whose reader left while it waited for room
+    /// returns what it wrote and raises SIGPIPE all the same.
+    void cameShort(int fd) {
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+            m_raised |= bit(SIGPIPE);
+        }
+    }
 
     /// The set of the signals above, made once rather than at every write.
     static const sigset_t& held() {

@@ -6,6 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,54 +52,103 @@ sigset_t currentMask() {
     return mask;
 }
 
-/// A descriptor whose next write raises `signal`: a file at the size limit, or a pipe whose reader has gone.
-UniqueFd failingWriteFor(int signal) {
-    if (signal == SIGXFSZ) {
-        test::allowFileSize(0);
-        return UniqueFd{open("file", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-    }
+/// A pipe whose reader has gone: the write end.
+UniqueFd pipeWithoutReader() {
     int ends[2] = {};
     test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
     close(ends[0]);
     return UniqueFd{ends[1]};
 }
 
-TEST_F(WriteSignals, AFailedWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
-    // A signal that waits for the thread takes in the one that a failed write raises; one for the process does not.
+/// The ways in which a write raises a signal, each with what the write returns.
+enum class Write {
+    AtSizeLimit, ///< fails with EFBIG and raises SIGXFSZ
+    NoReader,    ///< fails with EPIPE and raises SIGPIPE
+    ReaderLeft,  ///< one that waits for room in a pipe whose reader leaves meanwhile: comes back short, and raises SIGPIPE
+};
+
+/// Writes once through `platform::SizeSignalHeld`, in the way `write` says, and checks what it returned.
+void writeOnce(Write write) {
+    const std::string bytes(64 * 1024, 'x');
+    if (write == Write::AtSizeLimit) {
+        test::allowFileSize(0);
+        const UniqueFd file{open("file", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+        test::requireInChild(platform::SizeSignalHeld{}.write(file.get(), bytes.data(), bytes.size()) == -1);
+        test::requireInChild(errno == EFBIG);
+    } else if (write == Write::NoReader) {
+        const UniqueFd pipe = pipeWithoutReader();
+        test::requireInChild(platform::SizeSignalHeld{}.write(pipe.get(), bytes.data(), bytes.size()) == -1);
+        test::requireInChild(errno == EPIPE);
+    } else {
+        int ends[2] = {};
+        test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
+        UniqueFd reader{ends[0]};
+        const UniqueFd writer{ends[1]};
+        constexpr int kRoom = 4096;
+        test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
+        // The reader leaves once the pipe is full, while the write waits for room for the rest.
+        std::thread leaving{[&] {
+            int held = 0;
+            test::requireInChild(test::eventually([&] {
+                return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom;
+            }));
+            reader.close();
+        }};
+        const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
+        leaving.join();
+        test::requireInChild(written == kRoom);
+    }
+}
+
+/// How many times the handler of `handled` was called.
+volatile sig_atomic_t handlerCalls = 0;
+
+TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
+    // A signal that waits for the thread takes in the one that a write raises; one for the process does not.
+    enum class Host { Default, Ignores, Handles, Holds };
     struct Case {
         const char* what;
-        bool held;
+        Host host;
         bool forThread;
         bool forProcess;
     };
     const Case cases[] = {
-        {"not held", false, false, false},
-        {"held, none waiting", true, false, false},
-        {"held, one waiting for the thread", true, true, false},
-        {"held, one waiting for the process", true, false, true},
-        {"held, one waiting for each", true, true, true},
+        {"left at its default", Host::Default, false, false},
+        {"ignored", Host::Ignores, false, false},
+        {"handled", Host::Handles, false, false},
+        {"held, none waiting", Host::Holds, false, false},
+        {"held, one waiting for the thread", Host::Holds, true, false},
+        {"held, one waiting for the process", Host::Holds, false, true},
+        {"held, one waiting for each", Host::Holds, true, true},
     };
-    for (const int signal : {SIGXFSZ, SIGPIPE}) {
-        for (const auto& [what, held, forThread, forProcess] : cases) {
-            SCOPED_TRACE(std::string(strsignal(signal)) + ", " + what);
+    const std::pair<Write, int> writes[] = {
+        {Write::AtSizeLimit, SIGXFSZ}, {Write::NoReader, SIGPIPE}, {Write::ReaderLeft, SIGPIPE}};
+    for (const auto& [write, signal] : writes) {
+        for (const auto& [what, host, forThread, forProcess] : cases) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + (write == Write::ReaderLeft ? " of a short write, " : ", ") +
+                         what);
             const int status = test::childStatus([&] {
                 sigset_t only;
                 sigemptyset(&only);
                 sigaddset(&only, signal);
-                test::requireInChild(!held || pthread_sigmask(SIG_BLOCK, &only, nullptr) == 0);
+                if (host == Host::Ignores) {
+                    std::signal(signal, SIG_IGN);
+                } else if (host == Host::Handles) {
+                    std::signal(signal, [](int) { handlerCalls = handlerCalls + 1; });
+                } else if (host == Host::Holds) {
+                    test::requireInChild(pthread_sigmask(SIG_BLOCK, &only, nullptr) == 0);
+                }
                 test::requireInChild(!forThread || pthread_kill(pthread_self(), signal) == 0);
                 test::requireInChild(!forProcess || kill(getpid(), signal) == 0); // Every thread blocks it.
-                const UniqueFd file = failingWriteFor(signal);
                 const Waiting before = waiting();
                 const sigset_t maskBefore = currentMask();
 
-                test::requireInChild(!platform::writeAll(file.get(), "text"));
-                test::requireInChild(errno == (signal == SIGXFSZ ? EFBIG : EPIPE));
+                writeOnce(write);
 
-                test::requireInChild(waiting() == before);
+                test::requireInChild(waiting() == before && handlerCalls == 0);
                 const sigset_t maskAfter = currentMask();
                 test::requireInChild(sigismember(&maskAfter, signal) == sigismember(&maskBefore, signal));
-                test::requireInChild(!held || takeAll(signal) == int{forThread} + int{forProcess});
+                test::requireInChild(host != Host::Holds || takeAll(signal) == int{forThread} + int{forProcess});
             });
             EXPECT_EQ(status, 0) << test::describeStatus(status);
         }
@@ -108,7 +160,7 @@ TEST_F(WriteSignals, AStandardStreamWhoseReaderHasGoneLosesTheTextAndWhatStdioHe
         SCOPED_TRACE(stream == stdout ? "stdout" : "stderr");
         const int status = test::childStatus([&] {
             std::fflush(stream);
-            const UniqueFd broken = failingWriteFor(SIGPIPE);
+            const UniqueFd broken = pipeWithoutReader();
             test::requireInChild(dup2(broken.get(), fileno(stream)) == fileno(stream));
             if (stream == stdout) {
                 std::fputs("held by stdio ", stream); // Unlike stderr, stdout holds it back.
