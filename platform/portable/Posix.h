@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <iterator>
+#include <optional>
 #include <pthread.h>
 #include <signal.h>
 #include <string>
@@ -44,17 +45,8 @@ inline int errorText(int error, char* out, size_t size) {
 
 namespace detail {
 
-/// Opens `path` without blocking, and tries it again while a lease on it is being broken, for at most a minute, longer
-/// than the system gives a holder. Nothing blocks, so a pipe put at the path meanwhile is not waited for; but a holder
-/// that takes a new lease at once after each break wins every try.
-inline int openTryingAgain(const char* path, int flags, mode_t mode) {
-    constexpr timespec kPause{0, 10'000'000};
-    constexpr int kTries = 6'000;
-    int fd = ::open(path, flags | O_NONBLOCK, mode);
-    for (int tries = 1; fd < 0 && errno == EWOULDBLOCK && tries < kTries; ++tries) {
-        nanosleep(&kPause, nullptr);
-        fd = ::open(path, flags | O_NONBLOCK, mode);
-    }
+/// `fd`, opened without blocking, made to block unless `flags` ask otherwise; -1, with `errno` set, where it cannot be.
+inline int blockingUnlessAsked(int fd, int flags) {
     if (fd >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const int error = errno;
         ::close(fd);
@@ -64,54 +56,99 @@ inline int openTryingAgain(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
-#ifdef __linux__
-/// The regular file that `path` names, held without being opened, so that no lease is broken and no pipe waited for.
-/// Empty for anything else, for nothing, and where `flags` ask for a new file alone.
-inline UniqueFd lookUpRegularFile(const char* path, int flags) {
-    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
-        return {};
+/// Opens `path` again without blocking, after a pause each time, while a lease on it is being broken, for at most a
+/// minute, longer than the system gives a holder. Nothing blocks, so a pipe put at the path meanwhile is not waited
+/// for; but a holder that takes a new lease at once after each break wins every try.
+inline int openTryingAgain(const char* path, int flags, mode_t mode) {
+    constexpr timespec kPause{0, 10'000'000};
+    constexpr int kTries = 6'000;
+    int fd = -1;
+    for (int tries = 1; tries < kTries; ++tries) {
+        nanosleep(&kPause, nullptr);
+        fd = ::open(path, flags | O_NONBLOCK, mode);
+        if (fd >= 0 || errno != EWOULDBLOCK) {
+            break;
+        }
     }
-    UniqueFd found{::open(path, O_PATH | O_CLOEXEC | (flags & (O_NOFOLLOW | O_DIRECTORY)))};
-    struct stat status {};
-    return found && fstat(found.get(), &status) == 0 && S_ISREG(status.st_mode) ? std::move(found) : UniqueFd{};
+    return fd;
 }
 
-/// Opens the file that `found` holds, through its link in /proc, which leads to it wherever its names have gone. The
-/// system judges the permissions and breaks a lease as for any open of the file.
-inline int openAgain(int found, int flags) {
+/// `fd` unless it is something else than a regular file, which is closed: -1 with EWOULDBLOCK then.
+inline int onlyRegularFile(int fd) {
+    struct stat status {};
+    if (fd >= 0 && fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    return fd;
+}
+
+#ifdef __linux__
+/// Whether a look-up or an open through /proc that failed with `error` leaves the path to be tried again: /proc is
+/// missing, no descriptor is left, or the file has gone meanwhile.
+inline bool leavesTryingAgain(int error) {
+    return error == ENOENT || error == EMFILE || error == ENFILE;
+}
+
+/// Opens the file at `path` whose lease the system has begun to break, once the holder has given it up or the system
+/// has broken it, as a blocking open would. The file that is found is opened through its link in /proc, which leads to
+/// it wherever its names have gone; that open waits in the kernel and holds the file meanwhile, so that the holder
+/// cannot take a new lease. It must be a regular file: what a blocking open would have found is no longer at the path.
+/// Nothing where the path is to be tried again instead.
+inline std::optional<int> openLeased(const char* path, int flags) {
+    UniqueFd found{::open(path, O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW))};
+    struct stat status {};
+    if (!found || fstat(found.get(), &status) != 0) {
+        return leavesTryingAgain(errno) ? std::nullopt : std::optional{-1};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
     // The calling thread's own descriptors, which are not the process's where it has unshared them.
     char link[40];
-    std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", found);
+    std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", found.get());
     int fd = -1;
     do {
         // The file exists, and the link is one to follow.
         fd = ::open(link, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return leavesTryingAgain(errno) ? std::nullopt : std::optional{-1};
+    }
+    // The look-up took the lowest free number, which an open of the path would have given.
+    if (dup3(fd, found.get(), flags & O_CLOEXEC) == found.get()) {
+        ::close(fd);
+        return found.release();
+    }
     return fd;
 }
 #endif
 
 } // namespace detail
 
-/// Opens `path` without waiting for the other end of a pipe, which may never come: one that nobody reads fails with
-/// ENXIO. A lease on a regular file, which its holder is asked to give up, is waited for as a blocking open of that
-/// file would, until the holder gives it up or the system breaks it; a pipe put in the file's place meanwhile is not
-/// opened. The descriptor blocks unless `flags` ask otherwise. -1, with `errno` set, on failure.
+/// Opens `path` as the system opens it, with `flags` and `mode`, but without waiting for the other end of a pipe, which
+/// may never come: one that nobody reads fails with ENXIO. The descriptor is the lowest free one, and blocks unless
+/// `flags` ask otherwise. -1, with `errno` set, on failure.
 ///
-/// Where /proc is missing, a lease is waited for by trying again, for at most a minute. macOS has no leases.
+/// A lease on a regular file, which its holder is asked to give up, is waited for as a blocking open of that file
+/// would, until the holder gives it up or the system breaks it. Once a lease has been met, only a regular file is
+/// opened: a pipe or device put in the file's place meanwhile fails at once with EWOULDBLOCK. Where /proc is missing or
+/// no descriptor is left, the lease is waited for by trying again, for at most a minute. A caller that asks for
+/// O_NONBLOCK gets what the system gives a non-blocking open of a leased file, EWOULDBLOCK, at once. macOS has no
+/// leases.
 inline int openWithoutWaiting(const char* path, int flags, mode_t mode) {
+    const int fd = ::open(path, flags | O_NONBLOCK, mode);
+    if (fd >= 0 || errno != EWOULDBLOCK || (flags & O_NONBLOCK) != 0) {
+        return detail::blockingUnlessAsked(fd, flags);
+    }
 #ifdef __linux__
-    // The open of the file that was found blocks in the kernel while the lease is broken, and holds the file meanwhile,
-    // so that its holder cannot take a new lease.
-    if (const UniqueFd found = detail::lookUpRegularFile(path, flags)) {
-        const int fd = detail::openAgain(found.get(), flags);
-        // Without /proc, or without room for a second descriptor, the path is opened as below.
-        if (fd >= 0 || (errno != ENOENT && errno != EMFILE)) {
-            return fd;
-        }
+    if (const std::optional<int> leased = detail::openLeased(path, flags)) {
+        return *leased;
     }
 #endif
-    return detail::openTryingAgain(path, flags, mode);
+    return detail::blockingUnlessAsked(detail::onlyRegularFile(detail::openTryingAgain(path, flags, mode)), flags);
 }
 
 /// Whether the kernel makes the file up as it is read, as in /proc and /sys, where a regular file's stated size says

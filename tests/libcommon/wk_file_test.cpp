@@ -3,12 +3,14 @@
 
 #include "LeaseHolder.h"
 #include "LogCapture.h"
+#include "OpenTrace.h"
 #include "Sandbox.h"
 #include "UniqueFd.h"
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -104,6 +106,47 @@ TEST_F(File, OpenCreatesAndTruncatesOnlyWhenAsked) {
     EXPECT_STREQ(bytes, "no");
 }
 
+TEST_F(File, OpenGivesTheLowestFreeDescriptorAsTheSystemDoes) {
+    // A host may close a standard stream and open its log in its place.
+    writeFile("existing", "old");
+    writeFile("leased", "old");
+    for (const char* path : {"existing", "new", "leased"}) {
+        SCOPED_TRACE(path);
+        std::optional<test::LeaseHolder> holder;
+        if (std::string_view(path) == "leased") {
+            ASSERT_TRUE(holder.emplace(path, F_WRLCK, test::LeaseHolder::OnBreak::GiveUp).holds());
+        }
+        const int status = test::childStatus([&] {
+            test::requireInChild(close(STDOUT_FILENO) == 0);
+            const int lowest = dup(STDERR_FILENO);
+            test::requireInChild(close(lowest) == 0);
+            test::requireInChild(wk_file_open(path, O_WRONLY | O_CREAT, 0600) == lowest);
+        });
+        EXPECT_EQ(status, 0) << test::describeStatus(status);
+    }
+}
+
+TEST_F(File, AnOpenThatMayCreateReachesTheSystemOnThePathWithItsFlags) {
+    // Only there does the system apply its own checks of such an open, as of a file that another user has planted in
+    // a folder that everyone may write.
+    writeFile("source", "new");
+    writeFile("existing", "old");
+    const test::Traced traced = test::traceOpens([] {
+        test::requireInChild(UniqueFd{wk_file_open("existing", O_WRONLY | O_CREAT, 0600)}.close());
+        test::requireInChild(UniqueFd{wk_file_open("new", kReplace, 0600)}.close());
+        test::requireInChild(wk_file_copy("source", "existing") == 0);
+    });
+    EXPECT_EQ(traced.status, 0) << test::describeStatus(traced.status);
+    std::vector<std::string> opened;
+    for (const auto& [path, flags, result] : traced.opens) {
+        // The test's own files, and any descriptor opened again.
+        if (!path.starts_with('/') || path.find("/fd/") != std::string::npos) {
+            opened.push_back(path + ((flags & O_PATH) != 0 ? " looked up" : (flags & O_CREAT) != 0 ? " created" : ""));
+        }
+    }
+    EXPECT_THAT(opened, ElementsAre("existing created", "new created", "source", "existing created"));
+}
+
 TEST_F(File, OpenRefusesAllButAPlainFile) {
     writeFile("victim", "kept");
     fs::create_symlink("victim", "link");
@@ -191,9 +234,12 @@ TEST_F(File, OpenAndCopyWaitForALeaseUntilItsHolderGivesItUp) {
 }
 
 TEST_F(File, OpenAndCopyTakeTheFileOfTheCallingThread) {
-    // A thread may have descriptors of its own, where the process's number names another file.
+    // A thread may have descriptors of its own, where the process's number names another file. A lease has the file
+    // opened again through its descriptor.
     writeFile("file", "real");
     writeFile("decoy", "decoy");
+    test::LeaseHolder holder{"file", F_WRLCK, test::LeaseHolder::OnBreak::TakeAgain};
+    ASSERT_TRUE(holder.holds());
     const UniqueFd decoy{open("decoy", O_RDONLY | O_CLOEXEC)};
     ASSERT_TRUE(decoy);
     int copied = -1;
@@ -208,6 +254,7 @@ TEST_F(File, OpenAndCopyTakeTheFileOfTheCallingThread) {
     EXPECT_EQ(copied, 0);
     EXPECT_EQ(readFile("copy"), "real");
     EXPECT_GE(opened, 0);
+    EXPECT_TRUE(holder.tookAgain());
 }
 
 TEST_F(FileAsRoot, OpenAndCopyWorkWithoutProc) {

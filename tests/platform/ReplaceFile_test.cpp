@@ -1,6 +1,7 @@
 #include "ReplaceFile.h"
 
 #include "LeaseHolder.h"
+#include "OpenTrace.h"
 #include "Sandbox.h"
 #include "UniqueFd.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -112,6 +114,32 @@ TEST_F(ReplaceFile, AFileThatAnotherProcessHoldsALeaseOnIsWrittenOnceTheLeaseIsG
         EXPECT_TRUE(onBreak == OnBreak::GiveUp || holder.tookAgain());
         EXPECT_EQ(test::readFile("leased"), "new");
     }
+}
+
+TEST_F(ReplaceFile, APipePutInTheLeasedFilesPlaceWhileTheLeaseIsBrokenGetsNoByte) {
+    // A blocking open would have opened the file that it met, not what took its place while it waited.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    test::writeFile("leased", "old");
+    const int status = test::childStatus([] {
+        std::signal(SIGIO, SIG_IGN); // This process holds the lease, and gives it up unasked.
+        const UniqueFd old{open("leased", O_RDONLY | O_CLOEXEC)};
+        const UniqueFd reader{open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+        test::requireInChild(old && reader && fcntl(old.get(), F_SETLEASE, F_RDLCK) == 0);
+        bool swapped = false;
+        const test::Traced traced = test::traceOpens(
+            [] { test::requireInChild(platform::replaceFile("leased", "new") == ReplaceResult::OpenFailed); },
+            [&](const test::TracedOpen& open) {
+                // The open that met the lease has begun its break.
+                if (!swapped && open.path == "leased" && open.result == -EWOULDBLOCK) {
+                    swapped = rename("pipe", "leased") == 0 && fcntl(old.get(), F_SETLEASE, F_UNLCK) == 0;
+                }
+            });
+        test::requireInChild(traced.status == 0 && swapped);
+        char byte = 0;
+        test::requireInChild(read(reader.get(), &byte, 1) <= 0);
+        test::requireInChild(pread(old.get(), &byte, 1, 0) == 1 && byte == 'o');
+    });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
 }
 
 } // namespace
