@@ -64,7 +64,7 @@ UniqueFd pipeWithoutReader() {
 enum class Write {
     AtSizeLimit, ///< fails with EFBIG and raises SIGXFSZ
     NoReader,    ///< fails with EPIPE and raises SIGPIPE
-    ReaderLeft,  ///< one that waits for room in a pipe whose reader leaves meanwhile: comes back short, and raises SIGPIPE
+    ReaderLeft,  ///< waits for room in a pipe whose reader leaves meanwhile: comes back short, and raises SIGPIPE
 };
 
 /// Writes once through `platform::SizeSignalHeld`, in the way `write` says, and checks what it returned.
@@ -89,9 +89,8 @@ void writeOnce(Write write) {
         // The reader leaves once the pipe is full, while the write waits for room for the rest.
         std::thread leaving{[&] {
             int held = 0;
-            test::requireInChild(test::eventually([&] {
-                return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom;
-            }));
+            test::requireInChild(
+                test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
             reader.close();
         }};
         const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
