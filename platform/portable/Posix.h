@@ -346,7 +346,7 @@ public:
     ~SizeSignalHeld() {
         const int error = errno;
         for (const int signal : kSignals) {
-            if ((m_raised & bit(signal)) != 0 && isOurs(signal)) {
+            if (isToBeTaken(signal)) {
                 detail::takeWaiting(signal);
             }
         }
@@ -390,11 +390,11 @@ private:
     static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
 
     /// Takes note of a write to `fd` that came back short. One to a pipe whose reader left while it waited for room
-    /// returns what it wrote and raises SIGPIPE all the same.
+    /// returns what it wrote and raises SIGPIPE all the same; one cut short otherwise raises nothing.
     void cameShort(int fd) {
         struct stat status {};
         if (fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
-            m_raised |= bit(SIGPIPE);
+            m_perhaps |= bit(SIGPIPE);
         }
     }
 
@@ -446,9 +446,27 @@ private:
         return (m_processBefore & bit(signal)) == 0 || detail::ownWaiting(signal) == detail::OwnWaiting::Yes;
     }
 
+    /// Whether a signal that a write raised waits, and is not the host's.
+    bool isToBeTaken(int signal) const {
+        if ((m_raised & bit(signal)) != 0) {
+            return isOurs(signal);
+        }
+        return (m_perhaps & bit(signal)) != 0 && wasRaised(signal);
+    }
+
+    /// Whether a write that may have raised `signal` did: one waits for the thread now, that did not before. The system
+    /// raises it for the thread, so one that waits for the process is the host's. Where the system does not tell, one
+    /// that waits counts as the thread's own.
+    bool wasRaised(int signal) const {
+        sigset_t waiting;
+        return (m_ownBefore & bit(signal)) == 0 && sigpending(&waiting) == 0 && sigismember(&waiting, signal) == 1 &&
+               detail::ownWaiting(signal) != detail::OwnWaiting::No;
+    }
+
     sigset_t m_before{};
     unsigned m_heldBefore = 0;
-    unsigned m_raised = 0;
+    unsigned m_raised = 0;  ///< by a write that failed
+    unsigned m_perhaps = 0; ///< perhaps, by a write that came back short
     unsigned m_ownBefore = 0;
     unsigned m_processBefore = 0;
 };

@@ -154,6 +154,40 @@ TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
     }
 }
 
+TEST_F(WriteSignals, AWriteThatAnotherSignalCutsShortLeavesTheHostItsOwn) {
+    // Such a write raises nothing, so a SIGPIPE that another process sent meanwhile is the host's.
+    const int status = test::childStatus([] {
+        std::signal(SIGPIPE, [](int) { handlerCalls = handlerCalls + 1; });
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        test::requireInChild(sigaction(SIGUSR1, &interrupt, nullptr) == 0);
+        int ends[2] = {};
+        test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
+        const UniqueFd reader{ends[0]};
+        const UniqueFd writer{ends[1]};
+        constexpr int kRoom = 4096;
+        test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
+        const pthread_t writing = pthread_self();
+        std::thread sender{[&] {
+            // The SIGPIPE waits for the process until the writing thread takes it.
+            sigset_t both;
+            sigemptyset(&both);
+            sigaddset(&both, SIGPIPE);
+            sigaddset(&both, SIGUSR1);
+            test::requireInChild(pthread_sigmask(SIG_BLOCK, &both, nullptr) == 0);
+            int held = 0;
+            test::requireInChild(
+                test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
+            test::requireInChild(kill(getpid(), SIGPIPE) == 0 && pthread_kill(writing, SIGUSR1) == 0);
+        }};
+        const std::string bytes(64 * 1024, 'x');
+        const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
+        sender.join();
+        test::requireInChild(written == kRoom && handlerCalls == 1);
+    });
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
+}
+
 TEST_F(WriteSignals, AStandardStreamWhoseReaderHasGoneLosesTheTextAndWhatStdioHeld) {
     for (std::FILE* stream : {stdout, stderr}) {
         SCOPED_TRACE(stream == stdout ? "stdout" : "stderr");
