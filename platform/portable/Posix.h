@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <string>
@@ -247,22 +249,47 @@ namespace detail {
 /// raises at a failed write does. A thread's own waiting signal takes in another of its kind, a process's does not.
 enum class OwnWaiting { No, Yes, Unknown };
 
+/// As `ownWaiting`, from the record of a thread that `record` reads, as the kernel shows it in /proc. The line of the
+/// thread's own waiting signals lies behind that of the user's groups, which may be long, so the record is read a
+/// block at a time, and the end of each block is kept in case the line starts there.
+inline OwnWaiting ownWaitingIn(int record, int signal) {
+    constexpr std::string_view kField = "\nSigPnd:";
+    constexpr size_t kKept = 64; // more than the line holds
+    char text[kKept + 4096];
+    size_t size = 0;
+    for (;;) {
+        const ssize_t read = ::read(record, text + size, sizeof text - size);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            return OwnWaiting::Unknown;
+        }
+        size += static_cast<size_t>(read);
+        const std::string_view seen{text, size};
+        const size_t field = seen.find(kField);
+        const size_t end = field == std::string_view::npos ? field : seen.find('\n', field + kField.size());
+        if (end != std::string_view::npos) {
+            std::string_view digits = seen.substr(field + kField.size(), end - field - kField.size());
+            digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
+            unsigned long long waiting = 0;
+            const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), waiting, 16);
+            if (error != std::errc{} || last != digits.data() + digits.size()) {
+                return OwnWaiting::Unknown;
+            }
+            return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;
+        }
+        const size_t kept = std::min(size, kKept);
+        std::memmove(text, text + size - kept, kept);
+        size = kept;
+    }
+}
+
 inline OwnWaiting ownWaiting(int signal) {
 #ifdef __linux__
-    // Only the kernel's record of the thread tells the two sets apart: sigpending shows them together. The record is
-    // a page at most.
-    constexpr size_t kRecordSize = 4096;
+    // Only the kernel's record of the thread tells the two sets apart: sigpending shows them together.
     const UniqueFd record{::open("/proc/thread-self/status", O_RDONLY | O_CLOEXEC)};
-    std::string status;
-    if (!record || !readAll(record.get(), status, kRecordSize)) {
-        return OwnWaiting::Unknown;
-    }
-    const size_t line = status.find("\nSigPnd:");
-    unsigned long long waiting = 0;
-    if (line == std::string::npos || std::sscanf(status.c_str() + line, "\nSigPnd: %llx", &waiting) != 1) {
-        return OwnWaiting::Unknown;
-    }
-    return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;
+    return record ? ownWaitingIn(record.get(), signal) : OwnWaiting::Unknown;
 #else
     (void)signal;
     return OwnWaiting::Unknown;
@@ -326,8 +353,8 @@ private:
 /// blocks neither and a write that is whole, it costs the two mask calls alone.
 ///
 /// What stays: a SIGPIPE or SIGXFSZ that another process sends to the calling thread while a write runs that may raise
-/// one (one that fails with EPIPE or EFBIG, or comes back short at a pipe or socket) cannot be told from the write's
-/// own: the system keeps one signal of a kind waiting, and it is taken. [the creating thread only]
+/// one (one that fails with EPIPE or EFBIG, or comes back short at a pipe) cannot be told from the write's own: the
+/// system keeps one signal of a kind waiting, and it is taken. [the creating thread only]
 class SizeSignalHeld {
 public:
     SizeSignalHeld() {
@@ -390,11 +417,13 @@ private:
     static constexpr int kSignals[] = {SIGXFSZ, SIGPIPE};
 
     /// Takes note of a write to `fd` that came back short. One to a pipe whose reader left while it waited for room
-    /// returns what it wrote and raises SIGPIPE all the same; one cut short otherwise raises nothing.
+    /// returns what it wrote and raises SIGPIPE all the same; one cut short otherwise raises nothing, and nor does a
+    /// short write to a socket.
     void cameShort(int fd) {
         struct stat status {};
-        if (fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))) {
+        if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) {
             m_perhaps |= bit(SIGPIPE);
+            m_shortPipe = fd;
         }
     }
 
@@ -454,19 +483,31 @@ private:
         return (m_perhaps & bit(signal)) != 0 && wasRaised(signal);
     }
 
-    /// Whether a write that may have raised `signal` did: one waits for the thread now, that did not before. The system
-    /// raises it for the thread, so one that waits for the process is the host's. Where the system does not tell, one
-    /// that waits counts as the thread's own.
+    /// Whether the short write to a pipe raised SIGPIPE: one waits for the thread now, that did not before. The system
+    /// raises it for the thread, so one that waits for the process is the host's. Where the system does not tell, it
+    /// did if the pipe's reader has gone.
     bool wasRaised(int signal) const {
         sigset_t waiting;
-        return (m_ownBefore & bit(signal)) == 0 && sigpending(&waiting) == 0 && sigismember(&waiting, signal) == 1 &&
-               detail::ownWaiting(signal) != detail::OwnWaiting::No;
+        if ((m_ownBefore & bit(signal)) != 0 || sigpending(&waiting) != 0 || sigismember(&waiting, signal) != 1) {
+            return false;
+        }
+        switch (detail::ownWaiting(signal)) {
+        case detail::OwnWaiting::Yes:
+            return true;
+        case detail::OwnWaiting::No:
+            return false;
+        case detail::OwnWaiting::Unknown:
+            break;
+        }
+        pollfd pipe{m_shortPipe, POLLOUT, 0};
+        return poll(&pipe, 1, 0) == 1 && (pipe.revents & POLLERR) != 0;
     }
 
     sigset_t m_before{};
     unsigned m_heldBefore = 0;
     unsigned m_raised = 0;  ///< by a write that failed
-    unsigned m_perhaps = 0; ///< perhaps, by a write that came back short
+    unsigned m_perhaps = 0; ///< perhaps, by a write to `m_shortPipe` that came back short
+    int m_shortPipe = -1;
     unsigned m_ownBefore = 0;
     unsigned m_processBefore = 0;
 };

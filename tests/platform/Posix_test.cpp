@@ -6,14 +6,17 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sched.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using WriteSignals = test::Sandboxed;
+using WriteSignalsAsRoot = test::Sandboxed;
 
 /// The signals that wait for the calling thread itself and for the whole process, as the kernel shows them.
 struct Waiting {
@@ -154,38 +157,80 @@ TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
     }
 }
 
+/// Writes once into a full pipe whose reader stays, while another sends the process a SIGPIPE and then ends the write
+/// early with a signal of its own. Such a write raises nothing, so the SIGPIPE is the host's, and its handler is
+/// called.
+void cutShortWhileTheProcessGetsSigpipe() {
+    std::signal(SIGPIPE, [](int) { handlerCalls = handlerCalls + 1; });
+    struct sigaction interrupt {};
+    interrupt.sa_handler = [](int) {};
+    test::requireInChild(sigaction(SIGUSR1, &interrupt, nullptr) == 0);
+    int ends[2] = {};
+    test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
+    const UniqueFd reader{ends[0]};
+    const UniqueFd writer{ends[1]};
+    constexpr int kRoom = 4096;
+    test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
+    const pthread_t writing = pthread_self();
+    std::thread sender{[&] {
+        // The SIGPIPE waits for the process until the writing thread takes it.
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGPIPE);
+        sigaddset(&both, SIGUSR1);
+        test::requireInChild(pthread_sigmask(SIG_BLOCK, &both, nullptr) == 0);
+        int held = 0;
+        test::requireInChild(
+            test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
+        test::requireInChild(kill(getpid(), SIGPIPE) == 0 && pthread_kill(writing, SIGUSR1) == 0);
+    }};
+    const std::string bytes(64 * 1024, 'x');
+    const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
+    sender.join();
+    test::requireInChild(written == kRoom && handlerCalls == 1);
+}
+
 TEST_F(WriteSignals, AWriteThatAnotherSignalCutsShortLeavesTheHostItsOwn) {
-    // Such a write raises nothing, so a SIGPIPE that another process sent meanwhile is the host's.
+    const int status = test::childStatus(cutShortWhileTheProcessGetsSigpipe);
+    EXPECT_EQ(status, 0) << test::describeStatus(status);
+}
+
+TEST_F(WriteSignalsAsRoot, WithoutProcAShortWriteTakesASigpipeOnlyWhereItsReaderHasGone) {
+    // Without the kernel's record of the thread, whether the write raised one is told by the pipe.
     const int status = test::childStatus([] {
-        std::signal(SIGPIPE, [](int) { handlerCalls = handlerCalls + 1; });
-        struct sigaction interrupt {};
-        interrupt.sa_handler = [](int) {};
-        test::requireInChild(sigaction(SIGUSR1, &interrupt, nullptr) == 0);
-        int ends[2] = {};
-        test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
-        const UniqueFd reader{ends[0]};
-        const UniqueFd writer{ends[1]};
-        constexpr int kRoom = 4096;
-        test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
-        const pthread_t writing = pthread_self();
-        std::thread sender{[&] {
-            // The SIGPIPE waits for the process until the writing thread takes it.
-            sigset_t both;
-            sigemptyset(&both);
-            sigaddset(&both, SIGPIPE);
-            sigaddset(&both, SIGUSR1);
-            test::requireInChild(pthread_sigmask(SIG_BLOCK, &both, nullptr) == 0);
-            int held = 0;
-            test::requireInChild(
-                test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
-            test::requireInChild(kill(getpid(), SIGPIPE) == 0 && pthread_kill(writing, SIGUSR1) == 0);
-        }};
-        const std::string bytes(64 * 1024, 'x');
-        const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
-        sender.join();
-        test::requireInChild(written == kRoom && handlerCalls == 1);
+        test::requireInChild(unshare(CLONE_NEWNS) == 0 &&
+                             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount("tmpfs", "/proc", "tmpfs", 0, nullptr) == 0);
+        writeOnce(Write::ReaderLeft);
+        cutShortWhileTheProcessGetsSigpipe();
     });
     EXPECT_EQ(status, 0) << test::describeStatus(status);
+}
+
+TEST(ThreadRecord, TheThreadsOwnWaitingSignalsAreReadWhereverTheRecordHoldsThem) {
+    // The line lies behind that of the user's groups, which is as long as they are many.
+    const auto record = [](size_t groups, std::string_view own, std::string_view process) {
+        return "Name:\thost\nUmask:\t0022\nGroups:\t" + std::string(groups, '7') + "\nSigQ:\t1/96332\nSigPnd:\t" +
+               std::string(own) + "\nShdPnd:\t" + std::string(process) + "\nSigBlk:\t0000000000001000\n";
+    };
+    const auto waitingIn = [](const std::string& text) {
+        int ends[2] = {};
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        const UniqueFd reader{ends[0]};
+        EXPECT_EQ(write(ends[1], text.data(), text.size()), std::ssize(text));
+        close(ends[1]);
+        return platform::detail::ownWaitingIn(reader.get(), SIGPIPE);
+    };
+    using platform::detail::OwnWaiting;
+    // Every place of the line across the ends of the first two reads.
+    for (size_t groups = 0; groups < 9'000; ++groups) {
+        ASSERT_EQ(waitingIn(record(groups, "0000000000001000", "0000000000000000")), OwnWaiting::Yes) << groups;
+        ASSERT_EQ(waitingIn(record(groups, "0000000000000800", "0000000000001000")), OwnWaiting::No) << groups;
+    }
+    const std::string whole = record(5'000, "0000000000001000", "0");
+    EXPECT_EQ(waitingIn(whole.substr(0, whole.find("\nShdPnd:") - 3)), OwnWaiting::Unknown) << "the line cut off";
+    EXPECT_EQ(waitingIn(whole.substr(0, whole.find("\nSigPnd:"))), OwnWaiting::Unknown) << "no such line";
+    EXPECT_EQ(waitingIn(record(10, "00000000000010x0", "0")), OwnWaiting::Unknown) << "not a number";
 }
 
 TEST_F(WriteSignals, AStandardStreamWhoseReaderHasGoneLosesTheTextAndWhatStdioHeld) {
