@@ -249,13 +249,25 @@ namespace detail {
 /// raises at a failed write does. A thread's own waiting signal takes in another of its kind, a process's does not.
 enum class OwnWaiting { No, Yes, Unknown };
 
+/// Whether `signal` is in the set that `digits`, the hexadecimal value of a line of a thread's record, spells.
+inline OwnWaiting inWaitingSet(std::string_view digits, int signal) {
+    digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
+    unsigned long long waiting = 0;
+    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), waiting, 16);
+    if (error != std::errc{} || last != digits.data() + digits.size()) {
+        return OwnWaiting::Unknown;
+    }
+    return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;
+}
+
 /// As `ownWaiting`, from the record of a thread that `record` reads, as the kernel shows it in /proc. The line of the
 /// thread's own waiting signals lies behind that of the user's groups, which may be long, so the record is read a
 /// block at a time, and the end of each block is kept in case the line starts there.
 inline OwnWaiting ownWaitingIn(int record, int signal) {
     constexpr std::string_view kField = "\nSigPnd:";
     constexpr size_t kKept = 64; // more than the line holds
-    char text[kKept + 4096];
+    constexpr size_t kBlock = 4096;
+    char text[kKept + kBlock];
     size_t size = 0;
     for (;;) {
         const ssize_t read = ::read(record, text + size, sizeof text - size);
@@ -270,14 +282,7 @@ inline OwnWaiting ownWaitingIn(int record, int signal) {
         const size_t field = seen.find(kField);
         const size_t end = field == std::string_view::npos ? field : seen.find('\n', field + kField.size());
         if (end != std::string_view::npos) {
-            std::string_view digits = seen.substr(field + kField.size(), end - field - kField.size());
-            digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
-            unsigned long long waiting = 0;
-            const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), waiting, 16);
-            if (error != std::errc{} || last != digits.data() + digits.size()) {
-                return OwnWaiting::Unknown;
-            }
-            return (waiting >> (signal - 1) & 1U) != 0 ? OwnWaiting::Yes : OwnWaiting::No;
+            return inWaitingSet(seen.substr(field + kField.size(), end - field - kField.size()), signal);
         }
         const size_t kept = std::min(size, kKept);
         std::memmove(text, text + size - kept, kept);
@@ -354,7 +359,8 @@ private:
 ///
 /// What stays: a SIGPIPE or SIGXFSZ that another process sends to the calling thread while a write runs that may raise
 /// one (one that fails with EPIPE or EFBIG, or comes back short at a pipe) cannot be told from the write's own: the
-/// system keeps one signal of a kind waiting, and it is taken. [the creating thread only]
+/// system keeps one signal of a kind waiting, and it is taken. A descriptor written through the object must stay open
+/// while it lives. [the creating thread only]
 class SizeSignalHeld {
 public:
     SizeSignalHeld() {

@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,24 @@ UniqueFd pipeWithoutReader() {
     return UniqueFd{ends[1]};
 }
 
+/// How much a pipe holds at least: one page.
+constexpr int kPipeRoom = 4096;
+
+/// A pipe that holds `kPipeRoom` bytes: its reading end, then its writing end.
+std::pair<UniqueFd, UniqueFd> smallPipe() {
+    int ends[2] = {};
+    test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
+    std::pair<UniqueFd, UniqueFd> pipe{UniqueFd{ends[0]}, UniqueFd{ends[1]}};
+    test::requireInChild(fcntl(pipe.second.get(), F_SETPIPE_SZ, kPipeRoom) == kPipeRoom);
+    return pipe;
+}
+
+/// Waits until the pipe of `reader` is full, as it is while a larger write waits for room.
+void waitUntilFull(int reader) {
+    int held = 0;
+    test::requireInChild(test::eventually([&] { return ioctl(reader, FIONREAD, &held) == 0 && held == kPipeRoom; }));
+}
+
 /// The ways in which a write raises a signal, each with what the write returns.
 enum class Write {
     AtSizeLimit, ///< fails with EFBIG and raises SIGXFSZ
@@ -83,27 +102,24 @@ void writeOnce(Write write) {
         test::requireInChild(platform::SizeSignalHeld{}.write(pipe.get(), bytes.data(), bytes.size()) == -1);
         test::requireInChild(errno == EPIPE);
     } else {
-        int ends[2] = {};
-        test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
-        UniqueFd reader{ends[0]};
-        const UniqueFd writer{ends[1]};
-        constexpr int kRoom = 4096;
-        test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
+        auto [reader, writer] = smallPipe();
         // The reader leaves once the pipe is full, while the write waits for room for the rest.
         std::thread leaving{[&] {
-            int held = 0;
-            test::requireInChild(
-                test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
+            waitUntilFull(reader.get());
             reader.close();
         }};
         const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
         leaving.join();
-        test::requireInChild(written == kRoom);
+        test::requireInChild(written == kPipeRoom);
     }
 }
 
-/// How many times the handler of `handled` was called.
+/// How many times the host's handler has been called.
 volatile sig_atomic_t handlerCalls = 0;
+
+void countCall(int /*signal*/) {
+    handlerCalls = handlerCalls + 1;
+}
 
 TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
     // A signal that waits for the thread takes in the one that a write raises; one for the process does not.
@@ -136,7 +152,7 @@ TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
                 if (host == Host::Ignores) {
                     std::signal(signal, SIG_IGN);
                 } else if (host == Host::Handles) {
-                    std::signal(signal, [](int) { handlerCalls = handlerCalls + 1; });
+                    std::signal(signal, countCall);
                 } else if (host == Host::Holds) {
                     test::requireInChild(pthread_sigmask(SIG_BLOCK, &only, nullptr) == 0);
                 }
@@ -161,16 +177,11 @@ TEST_F(WriteSignals, AWriteLeavesWaitingExactlyTheSignalsThatWaitedBefore) {
 /// early with a signal of its own. Such a write raises nothing, so the SIGPIPE is the host's, and its handler is
 /// called.
 void cutShortWhileTheProcessGetsSigpipe() {
-    std::signal(SIGPIPE, [](int) { handlerCalls = handlerCalls + 1; });
+    std::signal(SIGPIPE, countCall);
     struct sigaction interrupt {};
     interrupt.sa_handler = [](int) {};
     test::requireInChild(sigaction(SIGUSR1, &interrupt, nullptr) == 0);
-    int ends[2] = {};
-    test::requireInChild(pipe2(ends, O_CLOEXEC) == 0);
-    const UniqueFd reader{ends[0]};
-    const UniqueFd writer{ends[1]};
-    constexpr int kRoom = 4096;
-    test::requireInChild(fcntl(writer.get(), F_SETPIPE_SZ, kRoom) == kRoom);
+    const auto [reader, writer] = smallPipe();
     const pthread_t writing = pthread_self();
     std::thread sender{[&] {
         // The SIGPIPE waits for the process until the writing thread takes it.
@@ -179,15 +190,13 @@ void cutShortWhileTheProcessGetsSigpipe() {
         sigaddset(&both, SIGPIPE);
         sigaddset(&both, SIGUSR1);
         test::requireInChild(pthread_sigmask(SIG_BLOCK, &both, nullptr) == 0);
-        int held = 0;
-        test::requireInChild(
-            test::eventually([&] { return ioctl(reader.get(), FIONREAD, &held) == 0 && held == kRoom; }));
+        waitUntilFull(reader.get());
         test::requireInChild(kill(getpid(), SIGPIPE) == 0 && pthread_kill(writing, SIGUSR1) == 0);
     }};
     const std::string bytes(64 * 1024, 'x');
     const ssize_t written = platform::SizeSignalHeld{}.write(writer.get(), bytes.data(), bytes.size());
     sender.join();
-    test::requireInChild(written == kRoom && handlerCalls == 1);
+    test::requireInChild(written == kPipeRoom && handlerCalls == 1);
 }
 
 TEST_F(WriteSignals, AWriteThatAnotherSignalCutsShortLeavesTheHostItsOwn) {

@@ -14,6 +14,9 @@ namespace test {
 
 namespace {
 
+/// How a stop at a system call shows, as PTRACE_O_TRACESYSGOOD marks it apart from a SIGTRAP.
+constexpr int kCallStop = SIGTRAP | 0x80;
+
 /// The text at `address` in the stopped child, of at most a path's length.
 std::string readText(pid_t child, unsigned long long address) {
     std::string text;
@@ -65,19 +68,21 @@ Traced traceOpens(const std::function<void()>& work, const std::function<void(co
     Traced traced;
     int status = 0;
     const auto stopped = [&] { return waitpid(child, &status, WNOHANG) == child; };
-    if (!eventually(stopped) || !WIFSTOPPED(status) ||
-        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+    // A child that cannot be traced, or does not stop by the deadline, is ended.
+    const auto givenUp = [&] {
         kill(child, SIGKILL);
         waitpid(child, &traced.status, 0);
         return traced;
+    };
+    if (!eventually(stopped) || !WIFSTOPPED(status) ||
+        ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        return givenUp();
     }
     std::optional<TracedOpen> open;
     int signal = 0;
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0 || !eventually(stopped)) {
-            kill(child, SIGKILL);
-            waitpid(child, &traced.status, 0);
-            return traced;
+            return givenUp();
         }
         if (!WIFSTOPPED(status)) {
             traced.status = status;
@@ -85,7 +90,7 @@ Traced traceOpens(const std::function<void()>& work, const std::function<void(co
         }
         signal = 0;
         __ptrace_syscall_info call{};
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        if (WSTOPSIG(status) != kCallStop) {
             signal = WSTOPSIG(status); // Passed on to the child.
         } else if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) > 0) {
             if (call.op == PTRACE_SYSCALL_INFO_ENTRY) {
